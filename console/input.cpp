@@ -1,0 +1,154 @@
+// Deliveries from standard input, the number token and its conversion, and the line skip.
+#include "console/input.hpp"
+
+#include <cerrno>
+
+#include "console/io_error.hpp"
+#include "console/run.hpp"
+#include "console/system.hpp"
+
+namespace console {
+
+input_channel standard_input;
+
+namespace {
+
+inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+// The number a failed read call records: the system's code, with the conditions the error
+// numbering names for themselves given their own numbers.
+std::uint16_t read_error_number(int code) {
+  switch (code) {
+    case EROFS: return kMediumWriteProtected;
+    case ENOMEDIUM: return kDriveNotReady;
+    case 0: return EIO;  // a failure is never numbered 0
+    default: return static_cast<std::uint16_t>(code);
+  }
+}
+
+// Asks the system for the next delivery. Gives false when nothing came, because the input
+// has ended or the call failed; a failure is recorded and then counts as the end of input.
+[[gnu::noinline]] bool deliver() {
+  input_channel& in = standard_input;
+  in.position = 0;
+  in.length = 0;
+  for (;;) {
+    const ssize_t delivered = system.read(in.handle, in.buffer, sizeof in.buffer);
+    // Whatever the call gave, a stop key that came meanwhile is taken before any of it is used.
+    take_pending_stop();
+    if (delivered >= 0) {
+      in.length = static_cast<std::size_t>(delivered);
+      return delivered > 0;
+    }
+    if (errno == EINTR) continue;
+    pending_io_error = read_error_number(errno);
+    return false;
+  }
+}
+
+// Makes sure an unconsumed character is at hand, asking for a delivery when all are consumed.
+inline bool have_character() {
+  const input_channel& in = standard_input;
+  return in.position < in.length || deliver();
+}
+
+inline char next_character() { return standard_input.buffer[standard_input.position]; }
+
+inline int digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+converted_token convert_token(std::string_view token) {
+  constexpr converted_token kFailed{};
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < token.size() && (token[at] == '+' || token[at] == '-')) {
+    negative = token[at] == '-';
+    ++at;
+  }
+  std::uint32_t base = 10;
+  if (at < token.size()) {
+    const char prefix = token[at];
+    if (prefix == '$' || prefix == '&' || prefix == '%') {
+      base = prefix == '$' ? 16 : prefix == '&' ? 8 : 2;
+      ++at;
+      // Leading zeros are passed over for hexadecimal and octal only, so "$0" has no digit
+      // left while "%0" still has one.
+      if (base != 2) {
+        while (at < token.size() && token[at] == '0') ++at;
+      }
+    }
+  }
+  if (at == token.size()) return kFailed;
+  // Decimal numbers are signed 32-bit; the other bases give all 32 bits.
+  const std::uint32_t limit = base != 10 ? 0xFFFFFFFFU : negative ? 0x80000000U : 0x7FFFFFFFU;
+  std::uint32_t magnitude = 0;
+  for (; at < token.size(); ++at) {
+    const int digit = digit_value(token[at]);
+    if (digit < 0 || static_cast<std::uint32_t>(digit) >= base) return kFailed;
+    const auto value = static_cast<std::uint32_t>(digit);
+    if (magnitude > (limit - value) / base) return kFailed;
+    magnitude = magnitude * base + value;
+  }
+  // Two's complement in wrap-around arithmetic: in decimal the limits keep this exact, in the
+  // other bases "-$FFFFFFFF" gives 1.
+  return {static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude), true};
+}
+
+std::int32_t read_integer() {
+  if (pending_io_error != kNoError) return 0;
+  input_channel& in = standard_input;
+  if (!have_character()) {
+    // Nothing at all was left: a failed read is reported as the missing number.
+    pending_io_error = kNumberUnreadable;
+    return 0;
+  }
+  while (is_separator(next_character())) {
+    ++in.position;
+    if (!have_character()) {
+      // Separators and then the end: still no number, so none is made up. A failed read
+      // keeps its own number.
+      if (pending_io_error == kNoError) pending_io_error = kNumberUnreadable;
+      return 0;
+    }
+  }
+  char token[kTokenLimit];
+  std::size_t size = 0;
+  do {
+    // A longer run is no number this program can read; cutting it would change its value.
+    if (size == kTokenLimit) {
+      pending_io_error = kNumberUnreadable;
+      return 0;
+    }
+    token[size++] = in.buffer[in.position++];
+  } while (have_character() && !is_separator(next_character()));
+  const converted_token converted = convert_token({token, size});
+  if (!converted.ok) {
+    pending_io_error = kNumberUnreadable;
+    return 0;
+  }
+  return converted.value;
+}
+
+void skip_line() {
+  if (pending_io_error != kNoError) return;
+  if (!have_character()) return;
+  input_channel& in = standard_input;
+  for (;;) {
+    const char consumed = in.buffer[in.position++];
+    if (consumed == '\n') return;
+    // After a carriage return this waits for the next delivery, to see whether a line feed follows.
+    if (!have_character()) return;
+    if (consumed == '\r') {
+      if (next_character() == '\n') ++in.position;
+      return;
+    }
+  }
+}
+
+}  // namespace console

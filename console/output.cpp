@@ -1,0 +1,77 @@
+// The output buffer, its hand-over to the system and the formatting of integers.
+#include "console/output.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/io_error.hpp"
+#include "console/run.hpp"
+#include "console/system.hpp"
+
+namespace console {
+
+output_channel standard_output;
+output_channel report_output;
+
+namespace {
+
+// Hands every buffered byte to the system, going on after a short write. A call that fails or
+// takes nothing records 101, and the text is dropped either way so that none of it stays behind.
+[[gnu::noinline]] void hand_over(output_channel& channel) {
+  std::size_t sent = 0;
+  while (sent < channel.length) {
+    const ssize_t taken = system.write(channel.handle, channel.buffer + sent, channel.length - sent);
+    if (taken > 0) {
+      sent += static_cast<std::size_t>(taken);
+    } else if (taken < 0 && errno == EINTR) {
+      continue;
+    } else {
+      pending_io_error = kWriteFailed;
+      break;
+    }
+  }
+  channel.length = 0;
+  // A write that was under way has completed; now a stop key that came meanwhile is taken.
+  take_pending_stop();
+}
+
+}  // namespace
+
+void write_text(std::string_view text, output_channel& channel) {
+  while (!text.empty() && pending_io_error == kNoError) {
+    if (channel.length == sizeof channel.buffer) {
+      hand_over(channel);
+      continue;
+    }
+    const std::size_t room = sizeof channel.buffer - channel.length;
+    const std::size_t piece = text.size() < room ? text.size() : room;
+    std::memcpy(channel.buffer + channel.length, text.data(), piece);
+    channel.length += piece;
+    text.remove_prefix(piece);
+  }
+}
+
+void write_integer(std::int32_t value, output_channel& channel) {
+  // The magnitude in unsigned arithmetic, so that -2147483648 needs no special case.
+  std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  char digits[11];
+  std::size_t first = sizeof digits;
+  do {
+    digits[--first] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) digits[--first] = '-';
+  write_text({digits + first, sizeof digits - first}, channel);
+}
+
+void write_char(char c, output_channel& channel) { write_text({&c, 1}, channel); }
+
+void end_write(output_channel& channel) { hand_over(channel); }
+
+void end_write_line(output_channel& channel) {
+  if (pending_io_error != kNoError) return;
+  write_text(kLineEnd, channel);
+  hand_over(channel);
+}
+
+}  // namespace console

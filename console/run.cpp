@@ -1,0 +1,152 @@
+// Range and I/O checks, the error stop, the error report with its backtrace, and the end of the run.
+#include "console/run.hpp"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <string_view>
+
+#include "console/input.hpp"
+#include "console/io_error.hpp"
+#include "console/output.hpp"
+#include "console/system.hpp"
+
+// The first byte of the executable's image, so that reported addresses are the same on every
+// run and can be looked up in the executable file.
+extern "C" const char __ehdr_start[];
+
+namespace console {
+namespace {
+
+constexpr std::string_view kReportStart = "Runtime error ";
+constexpr std::string_view kReportAt = " at 0x";
+constexpr std::string_view kBacktraceStart = "  0x";
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+constexpr int kAddressDigits = 8;
+
+[[gnu::always_inline]] inline const frame_record* own_frame() {
+  return static_cast<const frame_record*>(__builtin_frame_address(0));
+}
+
+void write_address(code_address address) {
+  const auto offset = static_cast<std::uint32_t>(address - reinterpret_cast<code_address>(__ehdr_start));
+  char digits[kAddressDigits];
+  for (int k = 0; k < kAddressDigits; ++k) {
+    digits[k] = kHexDigits[(offset >> (4 * (kAddressDigits - 1 - k))) & 0xFU];
+  }
+  write_text({digits, sizeof digits}, report_output);
+}
+
+void write_backtrace_line(code_address address) {
+  write_text(kBacktraceStart, report_output);
+  write_address(address);
+  end_write_line(report_output);
+}
+
+// One line for each frame from the given one outward, while each caller's frame lies higher.
+void write_backtrace(const frame_record* frame) {
+  const bool to_console = system.is_character_device(report_output.handle);
+  for (int visited = 1; frame != nullptr; ++visited) {
+    // A zero return address gives no line but still counts.
+    if (frame->return_address != 0) write_backtrace_line(frame->return_address);
+    if ((to_console && visited > kBacktraceFrameLimit) || visited > kOverallFrameLimit) return;
+    const frame_record* caller = frame->link;
+    if (caller == outermost_frame ||
+        reinterpret_cast<code_address>(caller) <= reinterpret_cast<code_address>(frame)) {
+      return;
+    }
+    frame = caller;
+  }
+}
+
+// Ends the process by the stop key's own signal, so that whoever waits for it sees the run
+// interrupted rather than completed.
+void end_by_signal(int signal_number) {
+  const rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  raise(signal_number);
+}
+
+inline bool stop_key_pending() { return pending_stop != 0 && !run_ending; }
+
+// Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
+[[noreturn]] void stop_for_key(code_address point, const frame_record* frame) {
+  stop_signal = pending_stop;
+  pending_stop = 0;
+  error_stop(kStopKeyError, point, frame);
+}
+
+}  // namespace
+
+void bind_standard_channels() {
+  standard_input.handle = STDIN_FILENO;
+  standard_input.length = 0;
+  standard_input.position = 0;
+  standard_output.handle = STDOUT_FILENO;
+  standard_output.length = 0;
+  report_output.handle = STDOUT_FILENO;
+  report_output.length = 0;
+}
+
+void range_check(std::int32_t value, std::int32_t low, std::int32_t high) {
+  if (value >= low && value <= high) return;
+  error_stop(kValueOutOfRange, reinterpret_cast<code_address>(__builtin_return_address(0)), own_frame()->link);
+}
+
+void io_check() {
+  const code_address point = reinterpret_cast<code_address>(__builtin_return_address(0));
+  if (stop_key_pending()) stop_for_key(point, own_frame()->link);
+  if (pending_io_error == kNoError) return;
+  const std::uint16_t number = pending_io_error;
+  // Cleared first, so that the report can be written.
+  pending_io_error = kNoError;
+  error_stop(number, point, own_frame()->link);
+}
+
+void take_pending_stop() {
+  if (!stop_key_pending()) return;
+  stop_for_key(reinterpret_cast<code_address>(__builtin_return_address(0)), own_frame()->link);
+}
+
+void error_stop(std::uint16_t number, code_address point, const frame_record* frame) {
+  run_ending = true;
+  error_number = number;
+  exit_code = number;
+  error_address = point;
+  error_frame = frame;
+  end_run();
+}
+
+void normal_end() {
+  run_ending = true;
+  exit_code = 0;
+  end_run();
+}
+
+void end_run() {
+  if (error_address != 0) write_report();
+  // Nothing is flushed or closed: every statement and report line has already been handed over.
+  if (stop_signal != 0) end_by_signal(stop_signal);
+  _exit(exit_code % 256);
+}
+
+void write_report() {
+  write_text(kReportStart, report_output);
+  write_integer(error_number, report_output);
+  write_text(kReportAt, report_output);
+  write_address(error_address);
+  end_write_line(report_output);
+  write_backtrace_line(error_address);
+  write_backtrace(error_frame);
+  end_write_line(report_output);
+}
+
+}  // namespace console

@@ -1,0 +1,13 @@
+// The program's entry: binds the standard channels, sets up the signals and runs the dialogue.
+#include "console/run.hpp"
+#include "dialogue/dialogue.hpp"
+#include "startup/stop_keys.hpp"
+
+// Arguments and environment are accepted and ignored.
+int main() {
+  console::bind_standard_channels();
+  startup::ignore_broken_pipe();
+  // The backtrace of an error report ends at the dialogue's frame, which links to this one.
+  console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0));
+  dialogue::main();
+}
