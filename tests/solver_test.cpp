@@ -1,0 +1,130 @@
+// Show that the search finds the first, and only, solving press combination for every board.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "solver/board.hpp"
+#include "solver/search.hpp"
+
+namespace {
+
+using solver::cell;
+using board = std::array<cell, 9>;
+
+void enter(const board& cells) {
+  for (int k = 0; k < 9; ++k) solver::HA[k + 1] = cells[static_cast<std::size_t>(k)];
+}
+
+int combination_number() {
+  int number = 0;
+  for (int button = 1; button <= 9; ++button) number = 2 * number + *solver::switches[button - 1];
+  return number;
+}
+
+std::vector<int> pressed_buttons() {
+  std::vector<int> pressed;
+  for (int button = 1; button <= 9; ++button) {
+    if (*solver::switches[button - 1] == 1) pressed.push_back(button);
+  }
+  return pressed;
+}
+
+// An independent model: the grid's geometry rather than the program's table of patterns.
+bool presses_turn_all_on(const board& cells, int number) {
+  std::array<bool, 9> on{};
+  for (int k = 0; k < 9; ++k) on[static_cast<std::size_t>(k)] = cells[static_cast<std::size_t>(k)] != 0;
+  for (int button = 1; button <= 9; ++button) {
+    if (((number >> (9 - button)) & 1) == 0) continue;
+    const int row = (button - 1) / 3, column = (button - 1) % 3;
+    for (int k = 0; k < 9; ++k) {
+      const int r = k / 3, c = k % 3;
+      const int distance = (r > row ? r - row : row - r) + (c > column ? c - column : column - c);
+      if (distance <= 1) on[static_cast<std::size_t>(k)] = !on[static_cast<std::size_t>(k)];
+    }
+  }
+  for (bool cell_on : on) {
+    if (!cell_on) return false;
+  }
+  return true;
+}
+
+TEST(Search, SolvesTheKnownBoards) {
+  struct row {
+    board cells;
+    std::vector<int> pressed;
+    int number;
+  };
+  const row rows[] = {
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 3, 5, 7, 9}, 341},
+      {{1, 1, 1, 1, 1, 1, 1, 1, 1}, {}, 0},
+      {{1, 0, 0, 0, 0, 0, 0, 0, 0}, {5, 6, 8, 9}, 27},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 0}, {1, 2, 3, 4, 6, 7, 8, 9}, 495},
+      {{1, 1, 1, 1, 0, 1, 1, 1, 1}, {2, 4, 5, 6, 8}, 186},
+      {{0, 1, 1, 1, 1, 1, 1, 1, 1}, {1, 3, 6, 7, 8}, 334},
+      {{1, 0, 1, 0, 1, 0, 1, 0, 1}, {2, 4, 6, 8}, 170},
+      {{0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 511},
+      {{5, 0, -3, 0, 1, 0, 0, 0, 0}, {1, 2, 3, 8}, 450},
+      {{1, 0, 1, 0, 1, 0, 0, 0, 0}, {1, 2, 3, 8}, 450},
+      {{2, 2, 2, 2, 2, 2, 2, 2, 2}, {}, 0},
+      {{32767, -32768, 7, -1, 1, 9, 100, -7, 2}, {}, 0},
+  };
+  for (const row& r : rows) {
+    enter(r.cells);
+    solver::search();
+    EXPECT_EQ(pressed_buttons(), r.pressed) << "board number " << (&r - rows);
+    EXPECT_EQ(combination_number(), r.number) << "board number " << (&r - rows);
+  }
+}
+
+TEST(Search, EveryOnOffBoardGetsTheFirstCombinationThatSolvesIt) {
+  for (int bits = 0; bits < 512; ++bits) {
+    board cells{};
+    for (int k = 0; k < 9; ++k) cells[static_cast<std::size_t>(k)] = static_cast<cell>((bits >> k) & 1);
+    enter(cells);
+    solver::search();
+    const int found = combination_number();
+    ASSERT_TRUE(presses_turn_all_on(cells, found)) << "board " << bits << " combination " << found;
+    for (int lower = 0; lower < found; ++lower) {
+      ASSERT_FALSE(presses_turn_all_on(cells, lower)) << "board " << bits << " combination " << lower;
+    }
+    EXPECT_EQ(solver::LABEL2, 1);
+    EXPECT_EQ(solver::I, 10);
+  }
+}
+
+TEST(Search, LeavesTheEnteredBoardAsItWasAndIgnoresTheSpareSlots) {
+  const board cells = {7, 0, -3, 0, 0, 0, 0, 0, 0};
+  enter(cells);
+  solver::HA[0] = 0;
+  solver::HA[10] = 0;
+  solver::search();
+  const int plain = combination_number();
+
+  solver::HA[0] = -123;
+  solver::HA[10] = 32767;
+  solver::search();
+  EXPECT_EQ(combination_number(), plain);
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(solver::HA[k + 1], cells[static_cast<std::size_t>(k)]);
+  EXPECT_EQ(solver::HA[0], -123);
+  EXPECT_EQ(solver::HA[10], 32767);
+  // The last trial copied all eleven slots.
+  EXPECT_EQ(solver::HA2[0], -123);
+  EXPECT_EQ(solver::HA2[10], 32767);
+}
+
+TEST(Search, TrialBoardHoldsTheLastTrialWithToggledCellsNormalised) {
+  // Presses 1, 2, 3 and 8 toggle cell 1 (entered as 5) and cell 3 (entered as -3) twice each:
+  // they end at 1, not at the values entered.
+  enter({5, 0, -3, 0, 1, 0, 0, 0, 0});
+  solver::search();
+  const cell expected[9] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(solver::HA2[k + 1], expected[k]) << "cell " << k + 1;
+
+  // No presses at all: every cell keeps the value it was entered with.
+  enter({2, -5, 3, 4, 5, 6, 7, 8, 9});
+  solver::search();
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(solver::HA2[k], solver::HA[k]) << "cell " << k;
+}
+
+}  // namespace

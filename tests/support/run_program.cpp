@@ -1,0 +1,174 @@
+// Spawning the executable with memory files for its standard channels.
+#include "tests/support/run_program.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+namespace test {
+namespace {
+
+constexpr auto kRunLimit = std::chrono::seconds(20);
+
+int memory_file(const char* name, const std::string& contents) {
+  const int handle = memfd_create(name, 0);
+  if (handle < 0) std::abort();
+  if (!contents.empty() && write(handle, contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) {
+    std::abort();
+  }
+  lseek(handle, 0, SEEK_SET);
+  return handle;
+}
+
+std::string contents_of(int handle) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  off_t offset = 0;
+  while ((got = pread(handle, buffer, sizeof buffer, offset)) > 0) {
+    text.append(buffer, static_cast<std::size_t>(got));
+    offset += got;
+  }
+  return text;
+}
+
+}  // namespace
+
+program_run run_program(const run_options& options) {
+  const int in = options.stdin_source == input_from::directory ? open("/", O_RDONLY | O_DIRECTORY)
+                                                               : memory_file("stdin", options.input);
+  const int out = memory_file("stdout", "");
+  const int err = memory_file("stderr", "");
+  int pipe_ends[2] = {-1, -1};
+  if (options.stdout_target == output_to::pipe_without_reader) {
+    if (pipe(pipe_ends) != 0) std::abort();
+    close(pipe_ends[0]);
+  }
+
+  std::vector<std::string> argument_texts = {TOGGLE_SOLVER_PATH};
+  argument_texts.insert(argument_texts.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : argument_texts) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment_texts = options.environment;
+  std::vector<char*> envp;
+  for (std::string& e : environment_texts) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(in, 0);
+    switch (options.stdout_target) {
+      case output_to::file: dup2(out, 1); break;
+      case output_to::dev_full: dup2(open("/dev/full", O_WRONLY), 1); break;
+      case output_to::closed: close(1); break;
+      case output_to::pipe_without_reader: dup2(pipe_ends[1], 1); break;
+    }
+    dup2(err, 2);
+    for (int handle = 3; handle < 1024; ++handle) close(handle);
+    if (options.environment.empty()) {
+      execv(argv[0], argv.data());
+    } else {
+      execve(argv[0], argv.data(), envp.data());
+    }
+    _exit(127);
+  }
+  if (pipe_ends[1] >= 0) close(pipe_ends[1]);
+
+  program_run run;
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  while (waitpid(child, &run.wait_status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &run.wait_status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  run.out = contents_of(out);
+  run.err = contents_of(err);
+  close(in);
+  close(out);
+  close(err);
+  return run;
+}
+
+std::string describe_status(int wait_status) {
+  if (WIFEXITED(wait_status)) return "exit " + std::to_string(WEXITSTATUS(wait_status));
+  if (WIFSIGNALED(wait_status)) return "signal " + std::to_string(WTERMSIG(wait_status));
+  return "still running";
+}
+
+int exit_status(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
+
+std::string lines(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (const std::string& text : texts) joined += text + "\r\n";
+  return joined;
+}
+
+namespace {
+
+bool is_address(const std::string& text) {
+  if (text.size() != 8) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse_report(const std::string& out, error_report& report) {
+  const std::string heading = "Runtime error ";
+  const std::size_t start = out.rfind(heading);
+  if (start == std::string::npos) return false;
+  std::vector<std::string> report_lines;
+  for (std::size_t at = start; at < out.size();) {
+    const std::size_t end = out.find("\r\n", at);
+    if (end == std::string::npos) return false;
+    report_lines.push_back(out.substr(at, end - at));
+    at = end + 2;
+  }
+  // The heading, at least one backtrace line, and the empty line that closes the report.
+  if (report_lines.size() < 3 || !report_lines.back().empty()) return false;
+  const std::string& first = report_lines.front();
+  const std::size_t at = first.find(" at 0x");
+  if (at == std::string::npos || at == heading.size() || first.size() != at + 6 + 8) return false;
+  const std::string number = first.substr(heading.size(), at - heading.size());
+  if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+  report.address = first.substr(at + 6);
+  if (!is_address(report.address)) return false;
+  report.trace.clear();
+  for (std::size_t k = 1; k + 1 < report_lines.size(); ++k) {
+    const std::string& line = report_lines[k];
+    if (line.size() != 12 || line.compare(0, 4, "  0x") != 0 || !is_address(line.substr(4))) return false;
+    report.trace.push_back(line.substr(4));
+  }
+  report.before = out.substr(0, start);
+  report.number = std::stoi(number);
+  return true;
+}
+
+std::string source_of(const std::string& address) {
+  // A return address points just past its call; one byte back lies inside it.
+  char command[512];
+  std::snprintf(command, sizeof command, "addr2line -f -e '%s' %lx", TOGGLE_SOLVER_PATH,
+                std::strtoul(address.c_str(), nullptr, 16) - 1);
+  std::string result;
+  if (FILE* pipe = popen(command, "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result += buffer;
+    pclose(pipe);
+  }
+  return result;
+}
+
+}  // namespace test

@@ -1,0 +1,51 @@
+// Runs the built toggle-solver with given standard input and collects what it writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+enum class output_to { file, dev_full, closed, pipe_without_reader };
+enum class input_from { bytes, directory };
+
+struct run_options {
+  std::string input;
+  input_from stdin_source = input_from::bytes;
+  output_to stdout_target = output_to::file;
+  std::vector<std::string> arguments;
+  // Replaces the whole environment when not empty.
+  std::vector<std::string> environment;
+};
+
+struct program_run {
+  std::string out;
+  std::string err;
+  // As waitpid gives it.
+  int wait_status = 0;
+};
+
+program_run run_program(const run_options& options);
+
+// "exit N", "signal N" or "still running", for messages that say what came.
+std::string describe_status(int wait_status);
+int exit_status(int wait_status);
+
+// The dialogue's lines, each with its CR LF.
+std::string lines(const std::vector<std::string>& texts);
+
+// The pieces of an error report at the end of some output.
+struct error_report {
+  std::string before;  // everything written before the report
+  int number = -1;
+  std::string address;             // the 8 digits in the first line
+  std::vector<std::string> trace;  // the 8 digits of each backtrace line, the repeated point first
+};
+
+// Gives false unless the output ends in exactly one well-formed report.
+bool parse_report(const std::string& out, error_report& report);
+
+// Turns a report address into "function file:line" with addr2line.
+std::string source_of(const std::string& address);
+
+}  // namespace test
