@@ -60,8 +60,9 @@ void write_backtrace(const frame_record* frame) {
 }
 
 // Ends the process by the stop key's own signal, so that whoever waits for it sees the run
-// interrupted rather than completed.
-void end_by_signal(int signal_number) {
+// interrupted rather than completed: a shell stops its script only for a child that really died
+// of the signal. No core image is left behind for Ctrl-\.
+[[noreturn]] void end_by_signal(int signal_number) {
   const rlimit no_core = {0, 0};
   setrlimit(RLIMIT_CORE, &no_core);
   struct sigaction default_action = {};
@@ -73,6 +74,8 @@ void end_by_signal(int signal_number) {
   sigaddset(&only_this, signal_number);
   sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
   raise(signal_number);
+  // Should the signal not end the process, its status still tells of the key.
+  _exit(128 + signal_number);
 }
 
 inline bool stop_key_pending() { return pending_stop != 0 && !run_ending; }

@@ -7,6 +7,7 @@
 int main() {
   console::bind_standard_channels();
   startup::ignore_broken_pipe();
+  startup::install_stop_keys();
   // The backtrace of an error report ends at the dialogue's frame, which links to this one.
   console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0));
   dialogue::main();
