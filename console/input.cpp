@@ -33,6 +33,7 @@ std::uint16_t read_error_number(int code) {
   in.position = 0;
   in.length = 0;
   for (;;) {
+    take_pending_stop();
     const ssize_t delivered = system.read(in.handle, in.buffer, sizeof in.buffer);
     // Whatever the call gave, a stop key that came meanwhile is taken before any of it is used.
     take_pending_stop();

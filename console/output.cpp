@@ -18,6 +18,8 @@ namespace {
 // Hands every buffered byte to the system, going on after a short write. A call that fails or
 // takes nothing records 101, and the text is dropped either way so that none of it stays behind.
 [[gnu::noinline]] void hand_over(output_channel& channel) {
+  // A stop key that came before the hand-over began keeps its text from being written at all.
+  take_pending_stop();
   std::size_t sent = 0;
   while (sent < channel.length) {
     const ssize_t taken = system.write(channel.handle, channel.buffer + sent, channel.length - sent);

@@ -1,6 +1,9 @@
 // The fake system calls and the reset of the console's program-wide state.
 #include "tests/support/console_fake.hpp"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 
 #include "console/io_error.hpp"
@@ -14,7 +17,7 @@ console_fake* active = nullptr;
 
 ssize_t fake_read(int, void* buffer, std::size_t size) {
   scripted_input& in = active->input;
-  ++in.calls;
+  if (in.calls++ == in.key_during_call) console::pending_stop = SIGINT;
   if (in.interruptions > 0) {
     --in.interruptions;
     errno = EINTR;
@@ -41,6 +44,7 @@ ssize_t fake_write(int, const void* buffer, std::size_t size) {
     return -1;
   }
   const std::size_t index = out.calls.size();
+  if (static_cast<int>(index) == out.key_during_call) console::pending_stop = SIGINT;
   out.calls.emplace_back(static_cast<const char*>(buffer), size);
   if (index >= out.fail_from_call) {
     errno = out.fail_errno;
@@ -48,6 +52,7 @@ ssize_t fake_write(int, const void* buffer, std::size_t size) {
   }
   const std::size_t taken = size < out.accept_at_most ? size : out.accept_at_most;
   out.bytes.append(static_cast<const char*>(buffer), taken);
+  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, taken) < 0) return -1;
   return static_cast<ssize_t>(taken);
 }
 

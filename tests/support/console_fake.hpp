@@ -19,6 +19,8 @@ struct scripted_input {
   int fail_errno = EIO;
   // The next this many read calls are interrupted before they deliver anything.
   int interruptions = 0;
+  // A stop key comes while the read call with this index, counted from 0, is under way.
+  int key_during_call = -1;
   std::size_t delivered = 0;
   int calls = 0;
 };
@@ -35,6 +37,10 @@ struct captured_output {
   // The next this many write calls are interrupted before they take anything.
   int interruptions = 0;
   bool character_device = false;
+  // A stop key comes while the write call with this index, counted from 0, is under way.
+  int key_during_call = -1;
+  // Every byte taken is also written here, for a test whose process ends with the run.
+  int mirror_to = -1;
 };
 
 // Puts the fake in place of the system and empties the console's state; the destructor puts
