@@ -62,19 +62,23 @@ void search() {
   // Only the on/off parity of each cell decides a trial, so a combination whose parity cannot
   // turn every cell on is passed over without rebuilding HA2; the one that can is tried in full.
   const cell_set must_toggle = off_cells();
-  // J1 is the outermost loop and so the most significant bit of the combination number. Each
+  // The loops run on register copies of the switches, and J1 to J9 receive them for a trial:
+  // stores to them on every step would cost more than all the rest of the search.
+  // j1 is the outermost loop and so the most significant bit of the combination number. Each
   // loop carries the cells toggled an odd number of times by the buttons up to its own.
   // clang-format off
-  for (J1 = 0; J1 <= 1; ++J1) { const cell_set to1 = toggled_by(J1, 1);
-  for (J2 = 0; J2 <= 1; ++J2) { const cell_set to2 = to1 ^ toggled_by(J2, 2);
-  for (J3 = 0; J3 <= 1; ++J3) { const cell_set to3 = to2 ^ toggled_by(J3, 3);
-  for (J4 = 0; J4 <= 1; ++J4) { const cell_set to4 = to3 ^ toggled_by(J4, 4);
-  for (J5 = 0; J5 <= 1; ++J5) { const cell_set to5 = to4 ^ toggled_by(J5, 5);
-  for (J6 = 0; J6 <= 1; ++J6) { const cell_set to6 = to5 ^ toggled_by(J6, 6);
-  for (J7 = 0; J7 <= 1; ++J7) { const cell_set to7 = to6 ^ toggled_by(J7, 7);
-  for (J8 = 0; J8 <= 1; ++J8) { const cell_set to8 = to7 ^ toggled_by(J8, 8);
-  for (J9 = 0; J9 <= 1; ++J9) { const cell_set to9 = to8 ^ toggled_by(J9, 9);
-    if (to9 == must_toggle && try_combination()) return;
+  for (std::int16_t j1 = 0; j1 <= 1; ++j1) { const cell_set to1 = toggled_by(j1, 1);
+  for (std::int16_t j2 = 0; j2 <= 1; ++j2) { const cell_set to2 = to1 ^ toggled_by(j2, 2);
+  for (std::int16_t j3 = 0; j3 <= 1; ++j3) { const cell_set to3 = to2 ^ toggled_by(j3, 3);
+  for (std::int16_t j4 = 0; j4 <= 1; ++j4) { const cell_set to4 = to3 ^ toggled_by(j4, 4);
+  for (std::int16_t j5 = 0; j5 <= 1; ++j5) { const cell_set to5 = to4 ^ toggled_by(j5, 5);
+  for (std::int16_t j6 = 0; j6 <= 1; ++j6) { const cell_set to6 = to5 ^ toggled_by(j6, 6);
+  for (std::int16_t j7 = 0; j7 <= 1; ++j7) { const cell_set to7 = to6 ^ toggled_by(j7, 7);
+  for (std::int16_t j8 = 0; j8 <= 1; ++j8) { const cell_set to8 = to7 ^ toggled_by(j8, 8);
+  for (std::int16_t j9 = 0; j9 <= 1; ++j9) { const cell_set to9 = to8 ^ toggled_by(j9, 9);
+    if (to9 != must_toggle) continue;
+    J1 = j1; J2 = j2; J3 = j3; J4 = j4; J5 = j5; J6 = j6; J7 = j7; J8 = j8; J9 = j9;
+    if (try_combination()) return;
   }}}}}}}}}
   // clang-format on
 }
