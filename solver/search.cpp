@@ -9,7 +9,6 @@ inline void toggle(int index) { HA2[index] = HA2[index] == kOff ? kOn : kOff; }
 
 // A set of cells as nine bits, bit k-1 standing for cell k.
 using cell_set = std::uint16_t;
-inline constexpr cell_set kAllCells = 0x1FF;
 
 constexpr cell_set cell_bit(int index) { return static_cast<cell_set>(1U << (index - 1)); }
 

@@ -30,7 +30,7 @@ constexpr char kCtrlBackslash = 28;
 // its standard output on a pipe or on that terminal, and its standard error in a memory file.
 class terminal_program {
  public:
-  explicit terminal_program(bool output_on_terminal) : output_on_terminal_(output_on_terminal) {
+  explicit terminal_program(bool output_on_terminal) {
     int out[2] = {-1, -1};
     if (!output_on_terminal && pipe(out) != 0) std::abort();
     err_ = memfd_create("stderr", 0);
@@ -140,7 +140,6 @@ class terminal_program {
     return number == SYS_read && handle == "0x0";
   }
 
-  bool output_on_terminal_;
   pid_t pid_ = -1;
   int terminal_ = -1;
   int out_ = -1;

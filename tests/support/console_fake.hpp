@@ -12,6 +12,8 @@ inline constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
 
 struct scripted_input {
   std::string bytes;
+  // The sizes of the first deliveries, in order; after them, chunk limits each one.
+  std::vector<std::size_t> cuts;
   // The most bytes one read call delivers.
   std::size_t chunk = kUnlimited;
   // Once this many bytes have been delivered, every further read call fails with fail_errno.
