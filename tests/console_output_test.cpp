@@ -122,6 +122,13 @@ struct frame_chain {
   std::vector<console::frame_record> records;
 };
 
+// Records an error stop at the given offset into the image, walking from the chain's first frame.
+void stop_at(std::uint16_t number, std::uint32_t offset, const frame_chain& chain) {
+  console::error_number = number;
+  console::error_address = frame_chain::address(offset);
+  console::error_frame = &chain.records[0];
+}
+
 std::string line_for(std::uint32_t offset) {
   char text[16];
   std::snprintf(text, sizeof text, "  0x%08X\r\n", offset);
@@ -131,9 +138,7 @@ std::string line_for(std::uint32_t offset) {
 TEST(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
   test::console_fake fake;
   frame_chain chain(1);
-  console::error_number = 106;
-  console::error_address = frame_chain::address(0x12AB);
-  console::error_frame = &chain.records[0];
+  stop_at(106, 0x12AB, chain);
   console::write_report();
   EXPECT_EQ(fake.output.bytes, "Runtime error 106 at 0x000012AB\r\n  0x000012AB\r\n  0x00001000\r\n\r\n");
   // One hand-over per line.
@@ -145,9 +150,7 @@ TEST(ErrorReport, WalksAtMostNineFramesToAConsoleAndAtMost257ToAFile) {
     test::console_fake fake;
     fake.output.character_device = to_console;
     frame_chain chain(300);
-    console::error_number = 0;
-    console::error_address = frame_chain::address(0xABC);
-    console::error_frame = &chain.records[0];
+    stop_at(0, 0xABC, chain);
     console::write_report();
     std::string expected = "Runtime error 0 at 0x00000ABC\r\n" + line_for(0xABC);
     for (std::uint32_t k = 0; k < (to_console ? 9U : 257U); ++k) expected += line_for(0x1000 + k);
@@ -157,22 +160,21 @@ TEST(ErrorReport, WalksAtMostNineFramesToAConsoleAndAtMost257ToAFile) {
 
 TEST(ErrorReport, WalkEndsAtTheOutermostFrameOrALinkThatDoesNotClimb) {
   struct walk_case {
-    std::size_t stop_at;  // the last frame walked
+    std::size_t last_walked;
     bool via_outermost;
   };
   for (const walk_case c : {walk_case{2, true}, walk_case{2, false}, walk_case{0, false}}) {
     test::console_fake fake;
     frame_chain chain(6);
     if (c.via_outermost) {
-      console::outermost_frame = &chain.records[c.stop_at + 1];
+      console::outermost_frame = &chain.records[c.last_walked + 1];
     } else {
-      chain.records[c.stop_at].link = &chain.records[c.stop_at];
+      chain.records[c.last_walked].link = &chain.records[c.last_walked];
     }
-    console::error_address = frame_chain::address(0x20);
-    console::error_frame = &chain.records[0];
+    stop_at(0, 0x20, chain);
     console::write_report();
     std::string expected = "Runtime error 0 at 0x00000020\r\n" + line_for(0x20);
-    for (std::uint32_t k = 0; k <= c.stop_at; ++k) expected += line_for(0x1000 + k);
+    for (std::uint32_t k = 0; k <= c.last_walked; ++k) expected += line_for(0x1000 + k);
     EXPECT_EQ(fake.output.bytes, expected + "\r\n");
   }
 }
@@ -182,8 +184,7 @@ TEST(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
   fake.output.character_device = true;
   frame_chain chain(20);
   chain.records[1].return_address = 0;
-  console::error_address = frame_chain::address(0x20);
-  console::error_frame = &chain.records[0];
+  stop_at(0, 0x20, chain);
   console::write_report();
   std::string expected = "Runtime error 0 at 0x00000020\r\n" + line_for(0x20) + line_for(0x1000);
   for (std::uint32_t k = 2; k < 9; ++k) expected += line_for(0x1000 + k);
@@ -195,9 +196,7 @@ TEST(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
     test::console_fake fake;
     fake.output.fail_from_call = 1;
     frame_chain chain(1);
-    console::error_number = 101;
-    console::error_address = frame_chain::address(0x30);
-    console::error_frame = &chain.records[0];
+    stop_at(101, 0x30, chain);
     console::write_report();
     EXPECT_EQ(fake.output.bytes, "Runtime error 101 at 0x00000030\r\n");
     EXPECT_EQ(fake.output.calls.size(), 2U);
@@ -206,9 +205,7 @@ TEST(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
     test::console_fake fake;
     frame_chain chain(1);
     console::pending_io_error = 5;
-    console::error_number = 201;
-    console::error_address = frame_chain::address(0x30);
-    console::error_frame = &chain.records[0];
+    stop_at(201, 0x30, chain);
     console::write_report();
     EXPECT_TRUE(fake.output.calls.empty());
   }

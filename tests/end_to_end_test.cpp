@@ -1,33 +1,19 @@
 // Show that the built program writes exactly the dialogue and reports, and ends with the right status.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/interactive_program.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
 
 using test::lines;
 using test::output_to;
+using test::prompts;
 using test::run_options;
 using test::run_program;
-
-std::vector<std::string> prompts(int last) {
-  std::vector<std::string> texts;
-  for (int cell = 1; cell <= last; ++cell) texts.push_back("please write down the " + std::to_string(cell));
-  return texts;
-}
 
 std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
 
@@ -154,99 +140,9 @@ TEST(ErrorStop, ReportsADirectoryAsStandardInputAsAnUnreadableNumber) {
   EXPECT_EQ(run.err, "");
 }
 
-// The program on pipes, as a person at a console would meet it: answer each prompt only once it
-// has arrived and the program is waiting for the answer.
-class live_program {
- public:
-  live_program() {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      for (int handle = 3; handle < 1024; ++handle) close(handle);
-      execl(TOGGLE_SOLVER_PATH, TOGGLE_SOLVER_PATH, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // The reading end stays open here too, to see when the program has taken what was typed.
-    typed_ = to_child[0];
-    close(from_child[1]);
-    input_ = to_child[1];
-    output_ = from_child[0];
-  }
-  ~live_program() {
-    close(typed_);
-    close(input_);
-    close(output_);
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  // Everything written until the program waits in a read of its standard input.
-  std::string output_until_waiting() {
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline) {
-      drain(out);
-      if (waiting_for_input()) {
-        drain(out);
-        return out;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return out + "<timed out>";
-  }
-
-  // Types a line and waits until the program has read it.
-  void type(const std::string& text) {
-    ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    int unread = 1;
-    for (int tries = 0; tries < 20000 && ioctl(typed_, FIONREAD, &unread) == 0 && unread > 0; ++tries) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(unread, 0);
-  }
-
-  bool running() { return waitpid(pid_, &status_, WNOHANG) == 0; }
-
-  int wait() {
-    waitpid(pid_, &status_, 0);
-    pid_ = -1;
-    return status_;
-  }
-
- private:
-  void drain(std::string& out) {
-    pollfd ready = {output_, POLLIN, 0};
-    char buffer[512];
-    while (poll(&ready, 1, 0) > 0 && (ready.revents & POLLIN) != 0) {
-      const ssize_t got = read(output_, buffer, sizeof buffer);
-      if (got <= 0) return;
-      out.append(buffer, static_cast<std::size_t>(got));
-    }
-  }
-
-  // The kernel shows the system call a blocked process is in, with its arguments.
-  bool waiting_for_input() const {
-    std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
-    long number = -1;
-    std::string handle;
-    file >> number >> handle;
-    return number == SYS_read && handle == "0x0";
-  }
-
-  pid_t pid_ = -1;
-  int typed_ = -1;
-  int input_ = -1;
-  int output_ = -1;
-  int status_ = 0;
-};
-
 TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
-  live_program program;
+  // Driven through pipes, as a person at a console would: each answer only once it is asked for.
+  test::interactive_program program(test::typed_on::pipe);
   const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
   const std::string expected[] = {
       "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
@@ -255,16 +151,17 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
       "please write down the 9\r\n"};
   for (std::size_t k = 0; k < std::size(answers); ++k) {
     EXPECT_EQ(program.output_until_waiting(), expected[k]);
-    program.type(std::string(answers[k]) + "\n");
+    program.type_line(answers[k]);
   }
   // Board 0 1 7 0 1 0 1 0 1.
   EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
   EXPECT_TRUE(program.running());
-  program.type("\n");
+  program.type_line("");
   EXPECT_EQ(program.output_until_waiting(), "");
   EXPECT_TRUE(program.running());
-  program.type("anything\n");
-  EXPECT_EQ(test::describe_status(program.wait()), "exit 0");
+  program.type_line("anything");
+  EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
+  EXPECT_EQ(program.standard_error(), "");
 }
 
 }  // namespace

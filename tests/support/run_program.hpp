@@ -31,6 +31,9 @@ program_run run_program(const run_options& options);
 std::string describe_status(int wait_status);
 int exit_status(int wait_status);
 
+// The prompts for cells 1 to last.
+std::vector<std::string> prompts(int last);
+
 // The dialogue's lines, each with its CR LF.
 std::string lines(const std::vector<std::string>& texts);
 
