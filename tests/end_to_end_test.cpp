@@ -142,7 +142,7 @@ TEST(ErrorStop, ReportsADirectoryAsStandardInputAsAnUnreadableNumber) {
 
 TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
   // Driven through pipes, as a person at a console would: each answer only once it is asked for.
-  test::interactive_program program(test::typed_on::pipe);
+  test::interactive_program program({.input = test::typed_on::pipe});
   const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
   const std::string expected[] = {
       "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",

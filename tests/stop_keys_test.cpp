@@ -58,7 +58,7 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
   const std::string main_return = main_return_address();
   for (const key_case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::interactive_program program(test::typed_on::terminal, c.output_on_terminal);
+    test::interactive_program program({.input = test::typed_on::terminal, .output_on_terminal = c.output_on_terminal});
     std::string written;
     for (const std::string& answer : c.answered) {
       written += program.output_until_waiting();
@@ -85,6 +85,20 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
         << test::source_of(report.address);
     EXPECT_EQ(program.standard_error(), "");
   }
+}
+
+TEST(StopKeys, StayIgnoredWhenTheCallerIgnoresThem) {
+  test::interactive_program program({.stop_keys_ignored = true});
+  EXPECT_EQ(program.output_until_waiting(), lines(prompts(1)));
+  program.signal(SIGINT);
+  program.signal(SIGQUIT);
+  program.type_line("1");
+  EXPECT_EQ(program.output_until_waiting(), lines({"please write down the 2"}));
+  for (int cell = 2; cell <= 9; ++cell) program.type_line("1");
+  program.type_line("");
+  program.type_line("");
+  EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
+  EXPECT_EQ(program.remaining_output().find("Runtime error"), std::string::npos);
 }
 
 }  // namespace

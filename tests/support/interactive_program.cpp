@@ -27,9 +27,10 @@ void close_inherited_handles() {
 
 }  // namespace
 
-interactive_program::interactive_program(typed_on input, bool output_on_terminal) {
+interactive_program::interactive_program(const launch_options& options) {
+  const typed_on input = options.input;
   int out[2] = {-1, -1};
-  if (!(input == typed_on::terminal && output_on_terminal) && pipe(out) != 0) std::abort();
+  if (!(input == typed_on::terminal && options.output_on_terminal) && pipe(out) != 0) std::abort();
   error_ = memfd_create("stderr", 0);
   int in[2] = {-1, -1};
   if (input == typed_on::pipe) {
@@ -48,6 +49,10 @@ interactive_program::interactive_program(typed_on input, bool output_on_terminal
       settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
       settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
       tcsetattr(0, TCSANOW, &settings);
+    }
+    if (options.stop_keys_ignored) {
+      ::signal(SIGINT, SIG_IGN);
+      ::signal(SIGQUIT, SIG_IGN);
     }
     if (out[1] >= 0) dup2(out[1], 1);
     dup2(error_, 2);
@@ -88,6 +93,7 @@ std::string interactive_program::output_until_waiting() {
       drain(0);
       return std::exchange(output_text_, {});
     }
+    if (ended()) return std::exchange(output_text_, {}) + "<ended>";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return std::exchange(output_text_, {}) + "<timed out>";
@@ -106,6 +112,8 @@ void interactive_program::type_line(const std::string& text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
+
+void interactive_program::signal(int signal_number) { kill(pid_, signal_number); }
 
 bool interactive_program::running() { return waitpid(pid_, &status_, WNOHANG) == 0; }
 
@@ -145,6 +153,14 @@ long interactive_program::bytes_read() const {
     if (name == "rchar:") return value;
   }
   return -1;
+}
+
+// An ended process stays a zombie until it is waited for.
+bool interactive_program::ended() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string pid, name, state;
+  file >> pid >> name >> state;
+  return !file || state == "Z";
 }
 
 // The kernel shows the system call a blocked process is in, with its arguments.

@@ -10,23 +10,32 @@ namespace test {
 
 enum class typed_on { pipe, terminal };
 
+struct launch_options {
+  typed_on input = typed_on::pipe;
+  // On a terminal, standard output can go to the terminal too instead of a pipe of its own.
+  bool output_on_terminal = false;
+  // Starts the program with Ctrl-C and Ctrl-\ ignored, as a shell starts a background job.
+  bool stop_keys_ignored = false;
+};
+
 class interactive_program {
  public:
-  // On a terminal, echo and output processing are off so that bytes compare exactly. Standard
-  // output goes to a pipe of its own unless output_on_terminal is set.
-  explicit interactive_program(typed_on input, bool output_on_terminal = false);
+  // On a terminal, echo and output processing are off so that bytes compare exactly.
+  explicit interactive_program(const launch_options& options);
   ~interactive_program();
   interactive_program(const interactive_program&) = delete;
   interactive_program& operator=(const interactive_program&) = delete;
 
-  // Waits until the program is blocked reading its standard input and gives what it wrote since
-  // the last call.
+  // Waits until the program is blocked reading its standard input, or has ended, and gives what
+  // it wrote since the last call.
   std::string output_until_waiting();
   // Types keys as they are, without waiting.
   void type(const std::string& keys);
   // Types a line and its Enter, and waits until the program has read them.
   void type_line(const std::string& text);
   bool running();
+  // Sends the program a signal, as another process would.
+  void signal(int signal_number);
   // Waits for the end of the process and gives its wait status.
   int wait_for_end();
   // What it wrote since the last call, once it has ended.
@@ -37,6 +46,7 @@ class interactive_program {
   void drain(int wait_ms);
   long bytes_read() const;
   bool waiting_for_input() const;
+  bool ended() const;
 
   pid_t pid_ = -1;
   int input_ = -1;
