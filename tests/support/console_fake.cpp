@@ -29,8 +29,8 @@ ssize_t fake_read(int, void* buffer, std::size_t size) {
   }
   std::size_t count = in.bytes.size() - in.delivered;
   if (count > size) count = size;
-  const std::size_t delivery = static_cast<std::size_t>(in.calls - 1);
-  const std::size_t limit = delivery < in.cuts.size() ? in.cuts[delivery] : in.chunk;
+  const std::size_t limit = in.deliveries < in.cuts.size() ? in.cuts[in.deliveries] : in.chunk;
+  ++in.deliveries;
   if (count > limit) count = limit;
   if (in.fail_after != kUnlimited && count > in.fail_after - in.delivered) count = in.fail_after - in.delivered;
   std::memcpy(buffer, in.bytes.data() + in.delivered, count);

@@ -24,6 +24,7 @@ struct scripted_input {
   // A stop key comes while the read call with this index, counted from 0, is under way.
   int key_during_call = -1;
   std::size_t delivered = 0;
+  std::size_t deliveries = 0;
   int calls = 0;
 };
 

@@ -16,14 +16,12 @@
 #include <thread>
 #include <utility>
 
+#include "tests/support/run_program.hpp"
+
 namespace test {
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(20);
-
-void close_inherited_handles() {
-  for (int handle = 3; handle < 1024; ++handle) close(handle);
-}
 
 }  // namespace
 
@@ -128,11 +126,7 @@ std::string interactive_program::remaining_output() {
   return std::exchange(output_text_, {});
 }
 
-std::string interactive_program::standard_error() const {
-  char buffer[512];
-  const ssize_t got = pread(error_, buffer, sizeof buffer, 0);
-  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : std::string();
-}
+std::string interactive_program::standard_error() const { return contents_of(error_); }
 
 void interactive_program::drain(int wait_ms) {
   pollfd ready = {output_, POLLIN, 0};

@@ -27,6 +27,12 @@ int memory_file(const char* name, const std::string& contents) {
   return handle;
 }
 
+}  // namespace
+
+void close_inherited_handles() {
+  for (int handle = 3; handle < 1024; ++handle) close(handle);
+}
+
 std::string contents_of(int handle) {
   std::string text;
   char buffer[4096];
@@ -38,8 +44,6 @@ std::string contents_of(int handle) {
   }
   return text;
 }
-
-}  // namespace
 
 program_run run_program(const run_options& options) {
   const int in = options.stdin_source == input_from::directory ? open("/", O_RDONLY | O_DIRECTORY)
@@ -72,7 +76,7 @@ program_run run_program(const run_options& options) {
       case output_to::pipe_without_reader: dup2(pipe_ends[1], 1); break;
     }
     dup2(err, 2);
-    for (int handle = 3; handle < 1024; ++handle) close(handle);
+    close_inherited_handles();
     if (options.environment.empty()) {
       execv(argv[0], argv.data());
     } else {

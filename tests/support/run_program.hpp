@@ -27,6 +27,11 @@ struct program_run {
 
 program_run run_program(const run_options& options);
 
+// In a child about to run the program: closes every handle but the three standard ones.
+void close_inherited_handles();
+// Everything in a file, read from its start.
+std::string contents_of(int handle);
+
 // "exit N", "signal N" or "still running", for messages that say what came.
 std::string describe_status(int wait_status);
 int exit_status(int wait_status);
