@@ -1,8 +1,6 @@
 // Deliveries from standard input, the number token and its conversion, and the line skip.
 #include "console/input.hpp"
 
-#include <cerrno>
-
 #include "console/io_error.hpp"
 #include "console/run.hpp"
 #include "console/system.hpp"
@@ -15,15 +13,11 @@ namespace {
 
 inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
-// The number a failed read call records: the system's code, with the conditions the error
-// numbering names for themselves given their own numbers.
-std::uint16_t read_error_number(int code) {
-  switch (code) {
-    case EROFS: return kMediumWriteProtected;
-    case ENOMEDIUM: return kDriveNotReady;
-    case 0: return EIO;  // a failure is never numbered 0
-    default: return static_cast<std::uint16_t>(code);
-  }
+// Waits until the handle has something to deliver. A stop key that came before the wait is
+// taken here, and one that comes during it ends the wait and is taken too.
+[[gnu::noinline]] void wait_for_delivery(int handle) {
+  while (!host.wait_to_read(handle, take_pending_stop)) take_pending_stop();
+  take_pending_stop();
 }
 
 // Asks the system for the next delivery. Gives false when nothing came, because the input
@@ -32,18 +26,32 @@ std::uint16_t read_error_number(int code) {
   input_channel& in = standard_input;
   in.position = 0;
   in.length = 0;
-  for (;;) {
-    take_pending_stop();
-    const ssize_t delivered = system.read(in.handle, in.buffer, sizeof in.buffer);
+  if (in.read_waits == input_channel::waiting::not_asked) {
+    in.read_waits = host.read_can_wait(in.handle) ? input_channel::waiting::can_wait : input_channel::waiting::cannot_wait;
+  }
+  // A handle that a parent left non-blocking is waited on like any other that can wait.
+  for (bool must_wait = in.read_waits == input_channel::waiting::can_wait;;) {
+    if (must_wait) {
+      wait_for_delivery(in.handle);
+    } else {
+      take_pending_stop();
+    }
+    const transfer got = host.read(in.handle, in.buffer, sizeof in.buffer);
     // Whatever the call gave, a stop key that came meanwhile is taken before any of it is used.
     take_pending_stop();
-    if (delivered >= 0) {
-      in.length = static_cast<std::size_t>(delivered);
-      return delivered > 0;
+    switch (got.outcome) {
+      case transfer::done:
+        in.length = got.count;
+        return got.count > 0;
+      case transfer::interrupted:
+        continue;
+      case transfer::would_block:
+        must_wait = true;
+        continue;
+      case transfer::failed:
+        pending_io_error = read_error_number(got.code);
+        return false;
     }
-    if (errno == EINTR) continue;
-    pending_io_error = read_error_number(errno);
-    return false;
   }
 }
 

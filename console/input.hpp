@@ -15,6 +15,9 @@ inline constexpr std::size_t kTokenLimit = 255;
 // The latest delivery from the system and how much of it has been consumed.
 struct input_channel {
   int handle = 0;
+  // Whether a read can be kept waiting, so that a stop key must be able to end the wait; asked
+  // of the system at the first delivery.
+  enum class waiting : std::uint8_t { not_asked, cannot_wait, can_wait } read_waits = waiting::not_asked;
   std::size_t length = 0;
   std::size_t position = 0;
   char buffer[kDeliverySize] = {};

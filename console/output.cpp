@@ -1,7 +1,6 @@
 // The output buffer, its hand-over to the system and the formatting of integers.
 #include "console/output.hpp"
 
-#include <cerrno>
 #include <cstring>
 
 #include "console/io_error.hpp"
@@ -20,13 +19,14 @@ namespace {
 [[gnu::noinline]] void hand_over(output_channel& channel) {
   // A stop key that came before the hand-over began keeps its text from being written at all.
   take_pending_stop();
-  std::size_t sent = 0;
-  while (sent < channel.length) {
-    const ssize_t taken = system.write(channel.handle, channel.buffer + sent, channel.length - sent);
-    if (taken > 0) {
-      sent += static_cast<std::size_t>(taken);
-    } else if (taken < 0 && errno == EINTR) {
+  for (std::size_t sent = 0; sent < channel.length;) {
+    const transfer taken = host.write(channel.handle, channel.buffer + sent, channel.length - sent);
+    if (taken.outcome == transfer::done && taken.count > 0) {
+      sent += taken.count;
+    } else if (taken.outcome == transfer::interrupted) {
       continue;
+    } else if (taken.outcome == transfer::would_block) {
+      host.wait_to_write(channel.handle);
     } else {
       pending_io_error = kWriteFailed;
       break;

@@ -1,19 +1,12 @@
 // Range and I/O checks, the error stop, the error report with its backtrace, and the end of the run.
 #include "console/run.hpp"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <string_view>
 
 #include "console/input.hpp"
 #include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/system.hpp"
-
-// The first byte of the executable's image, so that reported addresses are the same on every
-// run and can be looked up in the executable file.
-extern "C" const char __ehdr_start[];
 
 namespace console {
 namespace {
@@ -29,7 +22,7 @@ constexpr int kAddressDigits = 8;
 }
 
 void write_address(code_address address) {
-  const auto offset = static_cast<std::uint32_t>(address - reinterpret_cast<code_address>(__ehdr_start));
+  const auto offset = static_cast<std::uint32_t>(address - image_base());
   char digits[kAddressDigits];
   for (int k = 0; k < kAddressDigits; ++k) {
     digits[k] = kHexDigits[(offset >> (4 * (kAddressDigits - 1 - k))) & 0xFU];
@@ -45,7 +38,7 @@ void write_backtrace_line(code_address address) {
 
 // One line for each frame from the given one outward, while each caller's frame lies higher.
 void write_backtrace(const frame_record* frame) {
-  const bool to_console = system.is_character_device(report_output.handle);
+  const bool to_console = host.is_character_device(report_output.handle);
   for (int visited = 1; frame != nullptr; ++visited) {
     // A zero return address gives no line but still counts.
     if (frame->return_address != 0) write_backtrace_line(frame->return_address);
@@ -59,43 +52,24 @@ void write_backtrace(const frame_record* frame) {
   }
 }
 
-// Ends the process by the stop key's own signal, so that whoever waits for it sees the run
-// interrupted rather than completed: a shell stops its script only for a child that really died
-// of the signal. No core image is left behind for Ctrl-\.
-[[noreturn]] void end_by_signal(int signal_number) {
-  const rlimit no_core = {0, 0};
-  setrlimit(RLIMIT_CORE, &no_core);
-  struct sigaction default_action = {};
-  default_action.sa_handler = SIG_DFL;
-  sigemptyset(&default_action.sa_mask);
-  sigaction(signal_number, &default_action, nullptr);
-  sigset_t only_this;
-  sigemptyset(&only_this);
-  sigaddset(&only_this, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
-  raise(signal_number);
-  // Should the signal not end the process, its status still tells of the key.
-  _exit(128 + signal_number);
-}
-
-inline bool stop_key_pending() { return pending_stop != 0 && !run_ending; }
+inline bool stop_key_pending() { return pending_stop.load() != no_stop_key && !run_ending; }
 
 // Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
 [[noreturn]] void stop_for_key(code_address point, const frame_record* frame) {
-  stop_signal = pending_stop;
-  pending_stop = 0;
+  taken_stop_key = static_cast<stop_key>(pending_stop.exchange(no_stop_key));
   error_stop(kStopKeyError, point, frame);
 }
 
 }  // namespace
 
 void bind_standard_channels() {
-  standard_input.handle = STDIN_FILENO;
+  standard_input.handle = kStandardInputHandle;
   standard_input.length = 0;
   standard_input.position = 0;
-  standard_output.handle = STDOUT_FILENO;
+  standard_input.read_waits = input_channel::waiting::not_asked;
+  standard_output.handle = kStandardOutputHandle;
   standard_output.length = 0;
-  report_output.handle = STDOUT_FILENO;
+  report_output.handle = kStandardOutputHandle;
   report_output.length = 0;
 }
 
@@ -137,8 +111,8 @@ void normal_end() {
 void end_run() {
   if (error_address != 0) write_report();
   // Nothing is flushed or closed: every statement and report line has already been handed over.
-  if (stop_signal != 0) end_by_signal(stop_signal);
-  _exit(exit_code % 256);
+  if (taken_stop_key != no_stop_key) end_process_after_stop_key(taken_stop_key);
+  end_process(exit_code % 256);
 }
 
 void write_report() {

@@ -1,12 +1,12 @@
 // The checks, the error stop with its report, and the one end of every run.
 #pragma once
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 
-namespace console {
+#include "console/system.hpp"
 
-using code_address = std::uintptr_t;
+namespace console {
 
 // What a routine's frame pointer points at: the caller's frame pointer and the return address.
 struct frame_record {
@@ -31,10 +31,19 @@ inline const frame_record* outermost_frame = nullptr;
 // Set once error_stop or normal_end has begun; there is no way back.
 inline bool run_ending = false;
 
-// The signal of a stop key that has come but whose stop has not been taken yet, else 0.
-inline volatile std::sig_atomic_t pending_stop = 0;
-// The signal of the stop key whose stop was taken, else 0.
-inline int stop_signal = 0;
+// The stop key that has come but whose stop has not been taken yet. It is set from a signal
+// handler or from a thread of the system's, so it must be lock-free.
+inline std::atomic<int> pending_stop{no_stop_key};
+static_assert(std::atomic<int>::is_always_lock_free);
+// The stop key whose stop was taken.
+inline stop_key taken_stop_key = no_stop_key;
+
+// Records a stop key unless one is already pending, so that two quick presses give one report.
+// Safe to call from a signal handler or another thread.
+inline void record_stop_key(stop_key key) {
+  int none = no_stop_key;
+  pending_stop.compare_exchange_strong(none, key);
+}
 
 // Binds the input channel to handle 0 and both output channels to handle 1, all empty.
 void bind_standard_channels();

@@ -1,25 +1,69 @@
-// The one seam between the console runtime and the system: every read and write call goes here.
+// The one seam between the console runtime and the system it runs on. Each system has its own
+// file behind it; nothing else in the program asks which system it is on.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 
 namespace console {
 
-// Plain function pointers, so that a test can put its own in their place to deliver input in
-// pieces, fail a read or shorten a write. On failure read and write give -1 and set errno,
-// exactly like the system's calls.
-struct system_calls {
-  ssize_t (*read)(int handle, void* buffer, std::size_t size);
-  ssize_t (*write)(int handle, const void* buffer, std::size_t size);
-  // Whether the handle is a character device, such as a console, rather than a file.
-  bool (*is_character_device)(int handle);
+using code_address = std::uintptr_t;
+
+inline constexpr int kStandardInputHandle = 0;
+inline constexpr int kStandardOutputHandle = 1;
+
+// What one read or write call came to, in terms that do not depend on the system.
+struct transfer {
+  enum outcome_kind : std::uint8_t {
+    done,         // count bytes moved; for a read, 0 is the end of input
+    interrupted,  // nothing moved, because a signal or a stop key came first: make the call again
+    would_block,  // nothing moved, because the handle was left non-blocking: wait, then again
+    failed,       // the call failed with the system's own error code
+  };
+  outcome_kind outcome = done;
+  std::size_t count = 0;
+  int code = 0;
 };
 
-extern system_calls system;
+// Plain function pointers, so that a test can put its own in their place to deliver input in
+// pieces, fail a read or shorten a write. Handles are 0 for standard input and 1 for standard
+// output, whatever the system calls them.
+struct system_calls {
+  transfer (*read)(int handle, void* buffer, std::size_t size);
+  transfer (*write)(int handle, const void* buffer, std::size_t size);
+  // Whether the handle is a character device, such as a console, rather than a file.
+  bool (*is_character_device)(int handle);
+  // Whether another party can keep a read of the handle waiting: a console, a pipe, a socket.
+  bool (*read_can_wait)(int handle);
+  // Waits until the handle has something to deliver. The stop keys are held back while
+  // before_wait runs and let through only inside the wait, so one that comes after
+  // before_wait has looked for it ends the wait instead of being missed. Gives false when the
+  // wait was ended by a signal or a stop key rather than by input.
+  bool (*wait_to_read)(int handle, void (*before_wait)());
+  // Waits until the handle takes output again after a write would have blocked.
+  void (*wait_to_write)(int handle);
+};
+
+extern system_calls host;
 
 // The calls of the system itself.
 system_calls native_system_calls();
+
+// The error number that a failed read with the system's code is reported as: never 0.
+std::uint16_t read_error_number(int code);
+
+// The address the executable's image starts at, so that reported addresses are the same on
+// every run and can be looked up in the executable file.
+code_address image_base();
+
+// The stop keys a console can have. A key is recorded as the number of its kind.
+enum stop_key : int { no_stop_key = 0, interrupt_key, quit_key, break_key };
+
+// Ends the process so that whoever waits for it sees a run interrupted by the key, not one that
+// completed.
+[[noreturn]] void end_process_after_stop_key(stop_key key);
+
+// Ends the process with the status given, flushing and closing nothing.
+[[noreturn]] void end_process(int status);
 
 }  // namespace console

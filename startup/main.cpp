@@ -6,7 +6,7 @@
 // Arguments and environment are accepted and ignored.
 int main() {
   console::bind_standard_channels();
-  startup::ignore_broken_pipe();
+  startup::let_failed_writes_be_reported();
   startup::install_stop_keys();
   // The backtrace of an error report ends at the dialogue's frame, which links to this one.
   console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0));

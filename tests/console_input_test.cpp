@@ -101,6 +101,9 @@ TEST(ReadInteger, ConvertsTokensByTheirSignBaseAndLimits) {
       {"7\x1a", 0, 106},
       {"7 \x1a", 7, 0},
       {"\f7", 0, 106},
+      {"7\f", 0, 106},
+      {"\v1", 0, 106},
+      {"1\v", 0, 106},
       {std::string("7\0", 2), 0, 106},
       {"7\xff", 0, 106},
       // A token may hold 255 characters; a longer run is no number at all.
@@ -127,6 +130,8 @@ TEST(ReadIntegerAndSkipLine, FollowLineEndsAndTheEndOfInput) {
       {"7\r\n8\r\n", "RSRS", "7/0 -/0 8/0 -/0"},
       {"7\n8\n", "RSRS", "7/0 -/0 8/0 -/0"},
       {"7\r8\r", "RSRS", "7/0 -/0 8/0 -/0"},
+      // CR LF is one line end: two skips after the 7 leave the 6, not the 5, to be read.
+      {"7\r\n5\r\n6\n", "RSSR", "7/0 -/0 -/0 6/0"},
       // LF CR is two line ends, so the third skip takes the whole line of the 9.
       {"7\n\r9\n", "RSSSR", "7/0 -/0 -/0 -/0 0/106"},
       // Only the first token of a line counts.
@@ -153,42 +158,43 @@ TEST(ReadIntegerAndSkipLine, FollowLineEndsAndTheEndOfInput) {
   for (const script_case& c : cases) expect_trace_for_every_cut({.bytes = c.input}, c.operations, c.expected);
 }
 
+// A system code that every system reports as the number itself.
+constexpr int kFailureCode = 5;
+
 TEST(ReadIntegerAndSkipLine, RecordTheSystemsCodeForAFailedRead) {
   struct failure_case {
     std::string input;
     std::size_t fail_after;
-    int code;
     std::string operations;
     std::string expected;
   };
   const failure_case cases[] = {
       // Nothing was read at all: the missing number is what is reported.
-      {"", 0, EIO, "R", "0/106"},
+      {"", 0, "R", "0/106"},
       // While skipping separators the failure keeps its own number.
-      {"\n\n", 1, EIO, "R", "0/5"},
+      {"\n\n", 1, "R", "0/5"},
       // Digits read before the failure still make the value.
-      {"12", 2, EIO, "R", "12/5"},
-      {"40000", 3, EIO, "R", "400/5"},
-      {"abc", 3, EIO, "R", "0/106"},
+      {"12", 2, "R", "12/5"},
+      {"40000", 3, "R", "400/5"},
+      {"abc", 3, "R", "0/106"},
       // In the line skip.
-      {"7\n", 1, EIO, "RS", "7/5 -/5"},
-      {"7\nxyz\n", 4, EIO, "RSS", "7/0 -/0 -/5"},
-      {"7\n", 2, EISDIR, "RSS", "7/0 -/0 -/21"},
-      // Conditions with numbers of their own.
-      {"7\n", 2, EROFS, "RSS", "7/0 -/0 -/150"},
-      {"7\n", 2, ENOMEDIUM, "RSS", "7/0 -/0 -/152"},
+      {"7\n", 1, "RS", "7/5 -/5"},
+      {"7\nxyz\n", 4, "RSS", "7/0 -/0 -/5"},
   };
   for (const failure_case& c : cases) {
-    expect_trace_for_every_cut({.bytes = c.input, .fail_after = c.fail_after, .fail_errno = c.code},
+    expect_trace_for_every_cut({.bytes = c.input, .fail_after = c.fail_after, .fail_code = kFailureCode},
                                c.operations, c.expected);
   }
 }
 
-TEST(ReadIntegerAndSkipLine, MakeAnInterruptedReadAgain) {
+TEST(ReadIntegerAndSkipLine, MakeAnInterruptedReadAgainAndWaitWhenItWouldBlock) {
   test::console_fake fake;
-  fake.input = {.bytes = "5\n6\n", .chunk = 1, .interruptions = 3};
+  fake.input = {.bytes = "5\n6\n", .chunk = 1, .interruptions = 3, .would_block = 2};
   EXPECT_EQ(run_script("RSRS"), "5/0 -/0 6/0 -/0");
   EXPECT_EQ(fake.input.interruptions, 0);
+  // A handle left non-blocking is waited on each time a read would block.
+  EXPECT_EQ(fake.input.would_block, 0);
+  EXPECT_EQ(fake.input.waits, 2);
 }
 
 }  // namespace

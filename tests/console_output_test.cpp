@@ -11,8 +11,6 @@
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
 
-extern "C" const char __ehdr_start[];
-
 namespace {
 
 using console::end_write;
@@ -61,14 +59,17 @@ TEST(WriteStatement, LongerThanTheBufferIsHandedOverInPieces) {
   EXPECT_EQ(fake.output.calls.size(), 3U);
 }
 
-TEST(HandOver, GoesOnAfterShortAndInterruptedWrites) {
+TEST(HandOver, GoesOnAfterShortInterruptedAndBlockedWrites) {
   test::console_fake fake;
   fake.output.accept_at_most = 3;
   fake.output.interruptions = 2;
+  // A handle left non-blocking: each write that would block waits until the handle takes more.
+  fake.output.would_block = 2;
   write_text("the answer is");
   end_write_line();
   EXPECT_EQ(fake.output.bytes, "the answer is\r\n");
   EXPECT_EQ(fake.output.calls.size(), 5U);
+  EXPECT_EQ(fake.output.waits, 2);
   EXPECT_EQ(console::pending_io_error, console::kNoError);
 }
 
@@ -117,7 +118,7 @@ struct frame_chain {
     }
   }
   static console::code_address address(std::uint32_t offset) {
-    return reinterpret_cast<console::code_address>(__ehdr_start) + offset;
+    return console::image_base() + offset;
   }
   std::vector<console::frame_record> records;
 };
@@ -145,16 +146,23 @@ TEST(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
   EXPECT_EQ(fake.output.calls.size(), 4U);
 }
 
-TEST(ErrorReport, WalksAtMostNineFramesToAConsoleAndAtMost257ToAFile) {
-  for (const bool to_console : {true, false}) {
+TEST(ErrorReport, WalksAtMostNineFramesWhenStandardOutputIsAConsoleAndAtMost257Otherwise) {
+  struct devices {
+    bool output_is_console;
+    bool input_is_console;
+  };
+  // Only the report's own handle decides, not standard input.
+  for (const devices d : {devices{true, false}, devices{false, true}, devices{true, true}, devices{false, false}}) {
     test::console_fake fake;
-    fake.output.character_device = to_console;
+    fake.output.character_device = d.output_is_console;
+    fake.input.character_device = d.input_is_console;
     frame_chain chain(300);
     stop_at(0, 0xABC, chain);
     console::write_report();
     std::string expected = "Runtime error 0 at 0x00000ABC\r\n" + line_for(0xABC);
-    for (std::uint32_t k = 0; k < (to_console ? 9U : 257U); ++k) expected += line_for(0x1000 + k);
-    EXPECT_EQ(fake.output.bytes, expected + "\r\n") << (to_console ? "console" : "file");
+    for (std::uint32_t k = 0; k < (d.output_is_console ? 9U : 257U); ++k) expected += line_for(0x1000 + k);
+    EXPECT_EQ(fake.output.bytes, expected + "\r\n")
+        << "output " << (d.output_is_console ? "console" : "file") << ", input " << (d.input_is_console ? "console" : "file");
   }
 }
 

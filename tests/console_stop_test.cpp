@@ -1,14 +1,13 @@
 // Show where a pending stop key is taken: after a write under way has completed, before anything
-// of a read under way is used, and before the next statement is handed over.
+// of a read under way is used, before a read or the next statement begins, and once only.
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <csignal>
 
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/stop_exit.hpp"
 
 namespace {
 
@@ -20,8 +19,17 @@ namespace {
   (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
 
 constexpr const char* kReportZero = "Runtime error 0 at 0x[0-9A-F]{8}\r\n  0x[0-9A-F]{8}\r\n";
+constexpr const char* kBacktraceLine = "  0x[0-9A-F]{8}\r\n";
 
-TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirst) {
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int k = 0; k < times; ++k) all += text;
+  return all;
+}
+
+TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
+  // The walk starts in the hand-over and passes end_write_line on its way to the test: three
+  // lines after the point, where a stop reported at the caller's point would give one.
   EXPECT_EXIT(
       {
         test::console_fake fake;
@@ -35,23 +43,64 @@ TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirst) {
         console::end_write_line();
         _exit(0);
       },
-      testing::KilledBySignal(SIGINT), std::string("^the answer is\r\n") + kReportZero);
+      test::ended_by_stop_key(console::interrupt_key),
+      std::string("^the answer is\r\n") + kReportZero + repeated(kBacktraceLine, 3) + "\r\n$");
 }
 
 TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
-  EXPECT_EXIT(
-      {
-        test::console_fake fake;
-        END_BACKTRACE_HERE();
-        fake.output.mirror_to = STDERR_FILENO;
-        fake.input.bytes = "7\n";
-        fake.input.key_during_call = 0;
-        const std::int32_t value = console::read_integer();
-        console::write_integer(value);
-        console::end_write_line();
-        _exit(0);
-      },
-      testing::KilledBySignal(SIGINT), std::string("^") + kReportZero);
+  // Each of these would end the run another way if it were used: the value written, a range
+  // stop with 201, or an I/O stop with 106.
+  for (const char* line : {"7\n", "40000\n", "abc\n"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EXIT(
+        {
+          test::console_fake fake;
+          END_BACKTRACE_HERE();
+          fake.output.mirror_to = STDERR_FILENO;
+          fake.input.bytes = line;
+          fake.input.key_during_call = 0;
+          const std::int32_t value = console::read_integer();
+          console::range_check(value, console::kCellLow, console::kCellHigh);
+          console::skip_line();
+          console::io_check();
+          console::write_integer(value);
+          console::end_write_line();
+          _exit(0);
+        },
+        test::ended_by_stop_key(console::interrupt_key), std::string("^") + kReportZero);
+  }
+}
+
+TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
+  // Pending before the read, or coming during the wait for input: either way no read is made.
+  struct key_case {
+    const char* name;
+    bool can_wait;
+    bool pending_before;
+    int key_during_wait;
+    const char* calls_before_report;
+  };
+  const key_case cases[] = {
+      {"pending before the read of a file", false, true, -1, ""},
+      {"pending before the wait for a console", true, true, -1, ""},
+      {"coming during the wait for a console", true, false, 0, "<wait>"},
+  };
+  for (const key_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::scripted_input script = {.bytes = "7\n", .key_during_wait = c.key_during_wait, .can_wait = c.can_wait};
+    EXPECT_EXIT(
+        {
+          test::console_fake fake;
+          END_BACKTRACE_HERE();
+          fake.record_calls_to = STDERR_FILENO;
+          fake.input = script;
+          if (c.pending_before) console::record_stop_key(console::interrupt_key);
+          console::read_integer();
+          _exit(0);
+        },
+        test::ended_by_stop_key(console::interrupt_key),
+        std::string("^") + c.calls_before_report + "\\[Runtime error 0 at 0x[0-9A-F]{8}\r\n\\]");
+  }
 }
 
 TEST(StopKeyDeathTest, IsTakenBeforeTheNextStatementIsWritten) {
@@ -60,12 +109,12 @@ TEST(StopKeyDeathTest, IsTakenBeforeTheNextStatementIsWritten) {
         test::console_fake fake;
         END_BACKTRACE_HERE();
         fake.output.mirror_to = STDERR_FILENO;
-        console::pending_stop = SIGQUIT;
+        console::record_stop_key(console::quit_key);
         console::write_text("please write down the 1");
         console::end_write_line();
         _exit(0);
       },
-      testing::KilledBySignal(SIGQUIT), std::string("^") + kReportZero);
+      test::ended_by_stop_key(console::quit_key), std::string("^") + kReportZero);
 }
 
 TEST(StopKeyDeathTest, AtTheEndOfAStatementStopsAtThatStatement) {
@@ -75,11 +124,25 @@ TEST(StopKeyDeathTest, AtTheEndOfAStatementStopsAtThatStatement) {
         test::console_fake fake;
         END_BACKTRACE_HERE();
         fake.output.mirror_to = STDERR_FILENO;
-        console::pending_stop = SIGINT;
+        console::record_stop_key(console::interrupt_key);
         console::io_check();
         _exit(0);
       },
-      testing::KilledBySignal(SIGINT), std::string("^") + kReportZero);
+      test::ended_by_stop_key(console::interrupt_key), std::string("^") + kReportZero + kBacktraceLine + "\r\n$");
+}
+
+TEST(StopKeyDeathTest, ASecondKeyBeforeTheFirstIsTakenIsIgnored) {
+  EXPECT_EXIT(
+      {
+        test::console_fake fake;
+        END_BACKTRACE_HERE();
+        fake.output.mirror_to = STDERR_FILENO;
+        console::record_stop_key(console::interrupt_key);
+        console::record_stop_key(console::quit_key);
+        console::io_check();
+        _exit(0);
+      },
+      test::ended_by_stop_key(console::interrupt_key), std::string("^") + kReportZero + kBacktraceLine + "\r\n$");
 }
 
 }  // namespace

@@ -123,9 +123,21 @@ TEST(ErrorStop, ReportAddressesAreTheSameOnEveryRunAndNameTheirSource) {
 }
 
 TEST(ErrorStop, EndsWith101WhenStandardOutputCannotBeWritten) {
-  for (const output_to target : {output_to::dev_full, output_to::pipe_without_reader, output_to::closed}) {
-    const test::program_run run = run_program({.input = "0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n", .stdout_target = target});
-    EXPECT_EQ(test::describe_status(run.wait_status), "exit 101") << "target " << static_cast<int>(target);
+  struct target_case {
+    output_to target;
+    std::string written;
+  };
+  const target_case targets[] = {
+      {output_to::dev_full, ""},
+      {output_to::pipe_without_reader, ""},
+      {output_to::closed, ""},
+      // The second prompt crosses the limit: the rest of it, and the report, fail to be written.
+      {output_to::file_of_limited_size, lines(prompts(2)).substr(0, test::kFileSizeLimit)},
+  };
+  for (const target_case& t : targets) {
+    const test::program_run run = run_program({.input = "0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n", .stdout_target = t.target});
+    EXPECT_EQ(test::describe_status(run.wait_status), "exit 101") << "target " << static_cast<int>(t.target);
+    EXPECT_EQ(run.out, t.written);
     EXPECT_EQ(run.err, "");
   }
 }
@@ -141,27 +153,50 @@ TEST(ErrorStop, ReportsADirectoryAsStandardInputAsAnUnreadableNumber) {
 }
 
 TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
-  // Driven through pipes, as a person at a console would: each answer only once it is asked for.
-  test::interactive_program program({.input = test::typed_on::pipe});
+  struct variant {
+    const char* name;
+    std::string line_end;
+    test::launch_options options;
+  };
+  const variant variants[] = {
+      {"lines ending in LF", "\n", {}},
+      // A CR LF is one line end: the program still waits for both of the last two lines.
+      {"lines ending in CR LF", "\r\n", {}},
+      // Reads and writes that would block are waited for, not failed.
+      {"non-blocking pipes, the output full at the start", "\n", {.non_blocking = true, .output_pipe_full = true}},
+  };
   const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
   const std::string expected[] = {
       "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
       "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
       "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
       "please write down the 9\r\n"};
-  for (std::size_t k = 0; k < std::size(answers); ++k) {
-    EXPECT_EQ(program.output_until_waiting(), expected[k]);
-    program.type_line(answers[k]);
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    // Driven through pipes, as a person at a console would: each answer only once it is asked for.
+    test::interactive_program program(v.options);
+    if (v.options.output_pipe_full) {
+      ASSERT_TRUE(program.blocked_writing());
+    }
+    for (std::size_t k = 0; k < std::size(answers); ++k) {
+      std::string written = program.output_until_waiting();
+      if (k == 0) {
+        ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), 'x'));
+        written.erase(0, program.filler_size());
+      }
+      EXPECT_EQ(written, expected[k]);
+      program.type_line(answers[k], v.line_end);
+    }
+    // Board 0 1 7 0 1 0 1 0 1.
+    EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
+    EXPECT_TRUE(program.running());
+    program.type_line("", v.line_end);
+    EXPECT_EQ(program.output_until_waiting(), "");
+    EXPECT_TRUE(program.running());
+    program.type_line("anything", v.line_end);
+    EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
+    EXPECT_EQ(program.standard_error(), "");
   }
-  // Board 0 1 7 0 1 0 1 0 1.
-  EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
-  EXPECT_TRUE(program.running());
-  program.type_line("");
-  EXPECT_EQ(program.output_until_waiting(), "");
-  EXPECT_TRUE(program.running());
-  program.type_line("anything");
-  EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
-  EXPECT_EQ(program.standard_error(), "");
 }
 
 }  // namespace

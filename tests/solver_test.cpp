@@ -1,4 +1,4 @@
-// Show that the search finds the first, and only, solving press combination for every board.
+// Show that every board has one solving press combination, and that the search finds it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,23 +30,39 @@ std::vector<int> pressed_buttons() {
   return pressed;
 }
 
-// An independent model: the grid's geometry rather than the program's table of patterns.
-bool presses_turn_all_on(const board& cells, int number) {
-  std::array<bool, 9> on{};
-  for (int k = 0; k < 9; ++k) on[static_cast<std::size_t>(k)] = cells[static_cast<std::size_t>(k)] != 0;
+// An independent model, from the grid's geometry rather than the program's table of patterns:
+// the cells that a combination toggles an odd number of times, bit k standing for cell k + 1.
+unsigned toggled_cells(int number) {
+  unsigned toggled = 0;
   for (int button = 1; button <= 9; ++button) {
     if (((number >> (9 - button)) & 1) == 0) continue;
     const int row = (button - 1) / 3, column = (button - 1) % 3;
     for (int k = 0; k < 9; ++k) {
       const int r = k / 3, c = k % 3;
       const int distance = (r > row ? r - row : row - r) + (c > column ? c - column : column - c);
-      if (distance <= 1) on[static_cast<std::size_t>(k)] = !on[static_cast<std::size_t>(k)];
+      if (distance <= 1) toggled ^= 1U << k;
     }
   }
-  for (bool cell_on : on) {
-    if (!cell_on) return false;
+  return toggled;
+}
+
+bool presses_turn_all_on(const board& cells, int number) {
+  unsigned off = 0;
+  for (int k = 0; k < 9; ++k) {
+    if (cells[static_cast<std::size_t>(k)] == 0) off |= 1U << k;
   }
-  return true;
+  return toggled_cells(number) == off;
+}
+
+TEST(Model, EveryBoardHasExactlyOneSolvingCombination) {
+  // The 512 combinations toggle 512 different sets of cells, so the nine press patterns are
+  // independent: each on/off board is solved by one combination only, which is then the first.
+  std::vector<bool> seen(512, false);
+  for (int number = 0; number < 512; ++number) {
+    const unsigned toggled = toggled_cells(number);
+    ASSERT_FALSE(seen[toggled]) << "combination " << number << " toggles what an earlier one toggles";
+    seen[toggled] = true;
+  }
 }
 
 TEST(Search, SolvesTheKnownBoards) {
@@ -77,17 +93,15 @@ TEST(Search, SolvesTheKnownBoards) {
   }
 }
 
-TEST(Search, EveryOnOffBoardGetsTheFirstCombinationThatSolvesIt) {
+TEST(Search, EveryOnOffBoardGetsTheCombinationThatSolvesIt) {
   for (int bits = 0; bits < 512; ++bits) {
     board cells{};
     for (int k = 0; k < 9; ++k) cells[static_cast<std::size_t>(k)] = static_cast<cell>((bits >> k) & 1);
     enter(cells);
     solver::search();
     const int found = combination_number();
+    // Being the only one, it is also the first in the order of the search.
     ASSERT_TRUE(presses_turn_all_on(cells, found)) << "board " << bits << " combination " << found;
-    for (int lower = 0; lower < found; ++lower) {
-      ASSERT_FALSE(presses_turn_all_on(cells, lower)) << "board " << bits << " combination " << lower;
-    }
     EXPECT_EQ(solver::LABEL2, 1);
     EXPECT_EQ(solver::I, 10);
   }

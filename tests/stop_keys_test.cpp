@@ -52,6 +52,7 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
       {"Ctrl-C in the second wait", after_first_wait, "", ctrl_c, SIGINT, lines(after_credit)},
       {"Ctrl-\\ at the first prompt", {}, "", std::string(1, kCtrlBackslash), SIGQUIT, lines(prompts(1))},
       {"two quick Ctrl-C", {}, "", ctrl_c + ctrl_c, SIGINT, lines(prompts(1))},
+      {"Ctrl-C and Ctrl-\\ at once", {}, "", ctrl_c + std::string(1, kCtrlBackslash), SIGINT, lines(prompts(1))},
       {"Ctrl-C on a half-typed line", {"1"}, "1 ", ctrl_c, SIGINT, lines(prompts(2))},
       {"Ctrl-C with output on the terminal", {"0"}, "", ctrl_c, SIGINT, lines(prompts(2)), true},
   };
@@ -85,6 +86,28 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
         << test::source_of(report.address);
     EXPECT_EQ(program.standard_error(), "");
   }
+}
+
+TEST(StopKeys, TakenAfterAWriteUnderWayStopInsideTheHandOver) {
+  // The pipe is full, so the first prompt's write waits until the test reads; the key comes
+  // while it waits.
+  test::interactive_program program({.output_pipe_full = true});
+  ASSERT_TRUE(program.blocked_writing());
+  program.signal(SIGINT);
+  const int status = program.wait_for_end();
+  const std::string written = program.remaining_output().substr(program.filler_size());
+
+  EXPECT_EQ(test::describe_status(status), "signal " + std::to_string(SIGINT));
+  test::error_report report;
+  ASSERT_TRUE(test::parse_report(written, report)) << written;
+  // The write under way completed first.
+  EXPECT_EQ(report.before, lines(prompts(1)));
+  EXPECT_EQ(report.number, 0);
+  // The point lies in the hand-over, so the walk has more lines than a failed check's report.
+  EXPECT_GT(report.trace.size(), 2U) << written;
+  EXPECT_NE(test::source_of(report.address).find("console/output.cpp:"), std::string::npos)
+      << test::source_of(report.address);
+  EXPECT_EQ(report.trace.back(), main_return_address());
 }
 
 TEST(StopKeys, StayIgnoredWhenTheCallerIgnoresThem) {

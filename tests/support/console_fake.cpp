@@ -3,30 +3,33 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 
 #include "console/io_error.hpp"
 #include "console/run.hpp"
-#include "console/system.hpp"
 
 namespace test {
 namespace {
 
 console_fake* active = nullptr;
 
-ssize_t fake_read(int, void* buffer, std::size_t size) {
+void record(const std::string& text) {
+  if (active->record_calls_to >= 0 && write(active->record_calls_to, text.data(), text.size()) < 0) return;
+}
+
+console::transfer fake_read(int, void* buffer, std::size_t size) {
   scripted_input& in = active->input;
-  if (in.calls++ == in.key_during_call) console::pending_stop = SIGINT;
+  record("<read>");
+  if (in.calls++ == in.key_during_call) console::record_stop_key(console::interrupt_key);
   if (in.interruptions > 0) {
     --in.interruptions;
-    errno = EINTR;
-    return -1;
+    return {console::transfer::interrupted};
   }
-  if (in.delivered >= in.fail_after) {
-    errno = in.fail_errno;
-    return -1;
+  if (in.would_block > 0) {
+    --in.would_block;
+    return {console::transfer::would_block};
   }
+  if (in.delivered >= in.fail_after) return {console::transfer::failed, 0, in.fail_code};
   std::size_t count = in.bytes.size() - in.delivered;
   if (count > size) count = size;
   const std::size_t limit = in.deliveries < in.cuts.size() ? in.cuts[in.deliveries] : in.chunk;
@@ -35,35 +38,53 @@ ssize_t fake_read(int, void* buffer, std::size_t size) {
   if (in.fail_after != kUnlimited && count > in.fail_after - in.delivered) count = in.fail_after - in.delivered;
   std::memcpy(buffer, in.bytes.data() + in.delivered, count);
   in.delivered += count;
-  return static_cast<ssize_t>(count);
+  return {console::transfer::done, count};
 }
 
-ssize_t fake_write(int, const void* buffer, std::size_t size) {
+console::transfer fake_write(int, const void* buffer, std::size_t size) {
   captured_output& out = active->output;
+  const std::string given(static_cast<const char*>(buffer), size);
+  record("[" + given + "]");
   if (out.interruptions > 0) {
     --out.interruptions;
-    errno = EINTR;
-    return -1;
+    return {console::transfer::interrupted};
+  }
+  if (out.would_block > 0) {
+    --out.would_block;
+    return {console::transfer::would_block};
   }
   const std::size_t index = out.calls.size();
-  if (static_cast<int>(index) == out.key_during_call) console::pending_stop = SIGINT;
-  out.calls.emplace_back(static_cast<const char*>(buffer), size);
-  if (index >= out.fail_from_call) {
-    errno = out.fail_errno;
-    return -1;
-  }
+  if (static_cast<int>(index) == out.key_during_call) console::record_stop_key(console::interrupt_key);
+  out.calls.push_back(given);
+  if (index >= out.fail_from_call && index < out.fail_until) return {console::transfer::failed, 0, out.fail_code};
   const std::size_t taken = size < out.accept_at_most ? size : out.accept_at_most;
-  out.bytes.append(static_cast<const char*>(buffer), taken);
-  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, taken) < 0) return -1;
-  return static_cast<ssize_t>(taken);
+  out.bytes.append(given, 0, taken);
+  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, taken) < 0) return {console::transfer::failed, 0, 0};
+  return {console::transfer::done, taken};
 }
 
-bool fake_is_character_device(int) { return active->output.character_device; }
+bool fake_is_character_device(int handle) {
+  return handle == console::kStandardInputHandle ? active->input.character_device : active->output.character_device;
+}
+
+bool fake_read_can_wait(int) { return active->input.can_wait; }
+
+bool fake_wait_to_read(int, void (*before_wait)()) {
+  scripted_input& in = active->input;
+  before_wait();
+  record("<wait>");
+  if (in.waits++ == in.key_during_wait) {
+    console::record_stop_key(console::interrupt_key);
+    return false;
+  }
+  return true;
+}
+
+void fake_wait_to_write(int) { ++active->output.waits; }
 
 }  // namespace
 
 void reset_console() {
-  console::bind_standard_channels();
   console::pending_io_error = console::kNoError;
   console::error_number = 0;
   console::error_address = 0;
@@ -71,18 +92,20 @@ void reset_console() {
   console::exit_code = 0;
   console::outermost_frame = nullptr;
   console::run_ending = false;
-  console::pending_stop = 0;
-  console::stop_signal = 0;
+  console::pending_stop = console::no_stop_key;
+  console::taken_stop_key = console::no_stop_key;
+  console::bind_standard_channels();
 }
 
 console_fake::console_fake() {
   active = this;
-  console::system = {fake_read, fake_write, fake_is_character_device};
+  console::host = {fake_read,          fake_write,        fake_is_character_device,
+                   fake_read_can_wait, fake_wait_to_read, fake_wait_to_write};
   reset_console();
 }
 
 console_fake::~console_fake() {
-  console::system = console::native_system_calls();
+  console::host = console::native_system_calls();
   reset_console();
   active = nullptr;
 }

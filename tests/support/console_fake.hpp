@@ -1,10 +1,11 @@
 // A stand-in for the system behind the console seam: scripted deliveries and recorded hand-overs.
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "console/system.hpp"
 
 namespace test {
 
@@ -16,16 +17,25 @@ struct scripted_input {
   std::vector<std::size_t> cuts;
   // The most bytes one read call delivers.
   std::size_t chunk = kUnlimited;
-  // Once this many bytes have been delivered, every further read call fails with fail_errno.
+  // Once this many bytes have been delivered, every further read call fails with fail_code,
+  // a code of the system's own.
   std::size_t fail_after = kUnlimited;
-  int fail_errno = EIO;
+  int fail_code = 0;
   // The next this many read calls are interrupted before they deliver anything.
   int interruptions = 0;
+  // The next this many read calls find the handle non-blocking and nothing there yet.
+  int would_block = 0;
   // A stop key comes while the read call with this index, counted from 0, is under way.
   int key_during_call = -1;
+  // A stop key comes during the wait with this index, counted from 0, and ends it.
+  int key_during_wait = -1;
+  // Whether a read can be kept waiting, as on a console or a pipe.
+  bool can_wait = false;
+  bool character_device = false;
   std::size_t delivered = 0;
   std::size_t deliveries = 0;
   int calls = 0;
+  int waits = 0;
 };
 
 struct captured_output {
@@ -34,11 +44,15 @@ struct captured_output {
   std::vector<std::string> calls;
   // The most bytes one write call takes.
   std::size_t accept_at_most = kUnlimited;
-  // The write call with this index, counted from 0, and every later one fail with fail_errno.
+  // The write calls from fail_from_call up to but not including fail_until fail with fail_code.
   std::size_t fail_from_call = kUnlimited;
-  int fail_errno = ENOSPC;
+  std::size_t fail_until = kUnlimited;
+  int fail_code = 0;
   // The next this many write calls are interrupted before they take anything.
   int interruptions = 0;
+  // The next this many write calls would block; each is followed by a wait.
+  int would_block = 0;
+  int waits = 0;
   bool character_device = false;
   // A stop key comes while the write call with this index, counted from 0, is under way.
   int key_during_call = -1;
@@ -57,9 +71,12 @@ class console_fake {
 
   scripted_input input;
   captured_output output;
+  // Every call through the seam is also recorded here, for a test whose process ends with the
+  // run: "<read>" for a read, "<wait>" for a wait to read, and [bytes] for a write.
+  int record_calls_to = -1;
 };
 
-// Empties every channel and clears every pending error and stop.
+// Empties every channel and clears every pending error and stop, and binds the channels anew.
 void reset_console();
 
 }  // namespace test

@@ -1,10 +1,13 @@
 // Spawning the program on a pipe or a pseudo-terminal, and watching it through /proc.
 #include "tests/support/interactive_program.hpp"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -21,14 +24,33 @@
 namespace test {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(20);
+// How long any one step of the program may take before the test gives up on it.
+constexpr auto kPatience = std::chrono::seconds(5);
+
+void set_non_blocking(int handle, bool on) {
+  const int flags = fcntl(handle, F_GETFL);
+  fcntl(handle, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
+}
+
+// Fills a pipe to the brim and gives how many bytes it took.
+std::size_t fill(int handle) {
+  set_non_blocking(handle, true);
+  const std::string filler(4096, 'x');
+  std::size_t size = 0;
+  for (ssize_t taken; (taken = write(handle, filler.data(), filler.size())) > 0;) size += static_cast<std::size_t>(taken);
+  set_non_blocking(handle, false);
+  return size;
+}
 
 }  // namespace
 
 interactive_program::interactive_program(const launch_options& options) {
+  // A program that ends early must fail the test that typed at it, not kill the test binary.
+  ::signal(SIGPIPE, SIG_IGN);
   const typed_on input = options.input;
   int out[2] = {-1, -1};
   if (!(input == typed_on::terminal && options.output_on_terminal) && pipe(out) != 0) std::abort();
+  if (options.output_pipe_full) filler_size_ = fill(out[1]);
   error_ = memfd_create("stderr", 0);
   int in[2] = {-1, -1};
   if (input == typed_on::pipe) {
@@ -52,7 +74,16 @@ interactive_program::interactive_program(const launch_options& options) {
       ::signal(SIGINT, SIG_IGN);
       ::signal(SIGQUIT, SIG_IGN);
     }
+    // A core image would be written if the program let one be.
+    rlimit core;
+    getrlimit(RLIMIT_CORE, &core);
+    core.rlim_cur = core.rlim_max;
+    setrlimit(RLIMIT_CORE, &core);
     if (out[1] >= 0) dup2(out[1], 1);
+    if (options.non_blocking) {
+      set_non_blocking(0, true);
+      set_non_blocking(1, true);
+    }
     dup2(error_, 2);
     close_inherited_handles();
     execl(TOGGLE_SOLVER_PATH, TOGGLE_SOLVER_PATH, static_cast<char*>(nullptr));
@@ -94,19 +125,36 @@ std::string interactive_program::output_until_waiting() {
     if (ended()) return std::exchange(output_text_, {}) + "<ended>";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  ADD_FAILURE() << "the program did not come to wait for input; it wrote: " << output_text_;
   return std::exchange(output_text_, {}) + "<timed out>";
 }
 
-void interactive_program::type(const std::string& keys) {
-  if (write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
+bool interactive_program::blocked_writing() {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (waiting_for_output()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ADD_FAILURE() << "the program did not come to wait in a write";
+  return false;
 }
 
-void interactive_program::type_line(const std::string& text) {
+void interactive_program::type(const std::string& keys) {
+  if (write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+    ADD_FAILURE() << "the program no longer reads what is typed";
+  }
+}
+
+void interactive_program::type_line(const std::string& text, const std::string& line_end) {
   const long before = bytes_read();
-  type(text + "\n");
-  const long expected = before + static_cast<long>(text.size()) + 1;
+  type(text + line_end);
+  const long expected = before + static_cast<long>(text.size() + line_end.size());
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (bytes_read() < expected && std::chrono::steady_clock::now() < deadline) {
+  while (bytes_read() < expected) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program did not read the line \"" << text << "\"";
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -116,7 +164,18 @@ void interactive_program::signal(int signal_number) { kill(pid_, signal_number);
 bool interactive_program::running() { return waitpid(pid_, &status_, WNOHANG) == 0; }
 
 int interactive_program::wait_for_end() {
-  waitpid(pid_, &status_, 0);
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (waitpid(pid_, &status_, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      drain(0);
+      ADD_FAILURE() << "the program did not end; it wrote: " << output_text_;
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status_, 0);
+      break;
+    }
+    // Its output is read meanwhile, so that a full pipe cannot keep it from ending.
+    drain(1);
+  }
   pid_ = -1;
   return status_;
 }
@@ -158,12 +217,26 @@ bool interactive_program::ended() const {
 }
 
 // The kernel shows the system call a blocked process is in, with its arguments.
-bool interactive_program::waiting_for_input() const {
+bool interactive_program::in_system_call(long number, const std::string& argument, int argument_index) const {
   std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
-  long number = -1;
-  std::string handle;
-  file >> number >> handle;
-  return number == SYS_read && handle == "0x0";
+  long call = -1;
+  file >> call;
+  std::string value;
+  for (int k = 0; k <= argument_index; ++k) file >> value;
+  return file && call == number && value == argument;
+}
+
+// A write to standard output, or the wait for it to take more, which passes no signal mask.
+bool interactive_program::waiting_for_output() const {
+#ifdef SYS_poll
+  if (in_system_call(SYS_poll, "0x1", 1)) return true;
+#endif
+  return in_system_call(SYS_write, "0x1") || (in_system_call(SYS_ppoll, "0x1", 1) && in_system_call(SYS_ppoll, "0x0", 3));
+}
+
+// A read of standard input, or the wait for it, which alone passes a signal mask to ppoll.
+bool interactive_program::waiting_for_input() const {
+  return in_system_call(SYS_read, "0x0") || (in_system_call(SYS_ppoll, "0x1", 1) && !in_system_call(SYS_ppoll, "0x0", 3));
 }
 
 }  // namespace test

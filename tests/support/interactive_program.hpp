@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 namespace test {
@@ -16,6 +17,11 @@ struct launch_options {
   bool output_on_terminal = false;
   // Starts the program with Ctrl-C and Ctrl-\ ignored, as a shell starts a background job.
   bool stop_keys_ignored = false;
+  // Leaves the program's ends of the pipes non-blocking, as a careless parent might.
+  bool non_blocking = false;
+  // Fills the output pipe before the program starts, so that its first write has to wait until
+  // the test reads; what it wrote is then given after filler_size() filler bytes.
+  bool output_pipe_full = false;
 };
 
 class interactive_program {
@@ -27,16 +33,21 @@ class interactive_program {
   interactive_program& operator=(const interactive_program&) = delete;
 
   // Waits until the program is blocked reading its standard input, or has ended, and gives what
-  // it wrote since the last call.
+  // it wrote since the last call. Past the deadline the test fails, with what was read so far.
   std::string output_until_waiting();
+  // Waits, without reading its output, until the program is blocked writing to it, or waiting
+  // for its output to take more.
+  bool blocked_writing();
+  std::size_t filler_size() const { return filler_size_; }
   // Types keys as they are, without waiting.
   void type(const std::string& keys);
-  // Types a line and its Enter, and waits until the program has read them.
-  void type_line(const std::string& text);
+  // Types a line and its line end, and waits until the program has read them.
+  void type_line(const std::string& text, const std::string& line_end = "\n");
   bool running();
   // Sends the program a signal, as another process would.
   void signal(int signal_number);
-  // Waits for the end of the process and gives its wait status.
+  // Waits for the end of the process and gives its wait status; past the deadline the test
+  // fails and the process is killed.
   int wait_for_end();
   // What it wrote since the last call, once it has ended.
   std::string remaining_output();
@@ -46,6 +57,8 @@ class interactive_program {
   void drain(int wait_ms);
   long bytes_read() const;
   bool waiting_for_input() const;
+  bool waiting_for_output() const;
+  bool in_system_call(long number, const std::string& first_argument, int argument_index = 0) const;
   bool ended() const;
 
   pid_t pid_ = -1;
@@ -54,6 +67,7 @@ class interactive_program {
   int terminal_ = -1;
   int error_ = -1;
   int status_ = 0;
+  std::size_t filler_size_ = 0;
   std::string output_text_;
 };
 

@@ -1,12 +1,18 @@
 // Runs the built toggle-solver with given standard input and collects what it writes.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "tests/support/report.hpp"
+
 namespace test {
 
-enum class output_to { file, dev_full, closed, pipe_without_reader };
+enum class output_to { file, dev_full, closed, pipe_without_reader, file_of_limited_size };
+
+// The file-size limit, in bytes, that a file_of_limited_size is written under.
+inline constexpr std::size_t kFileSizeLimit = 30;
 enum class input_from { bytes, directory };
 
 struct run_options {
@@ -41,17 +47,6 @@ std::vector<std::string> prompts(int last);
 
 // The dialogue's lines, each with its CR LF.
 std::string lines(const std::vector<std::string>& texts);
-
-// The pieces of an error report at the end of some output.
-struct error_report {
-  std::string before;  // everything written before the report
-  int number = -1;
-  std::string address;             // the 8 digits in the first line
-  std::vector<std::string> trace;  // the 8 digits of each backtrace line, the repeated point first
-};
-
-// Gives false unless the output ends in exactly one well-formed report.
-bool parse_report(const std::string& out, error_report& report);
 
 // Turns a report address into "function file:line" with addr2line.
 std::string source_of(const std::string& address);

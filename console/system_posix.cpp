@@ -1,0 +1,141 @@
+// The seam on POSIX systems: read, write and poll on descriptors 0 and 1, signals for the keys.
+#include "console/system.hpp"
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#if __has_include(<sys/prctl.h>)
+#include <sys/prctl.h>
+#endif
+
+#include "console/io_error.hpp"
+
+#if defined(__ELF__)
+// The first byte of the ELF image, put there by the linker.
+extern "C" const char __ehdr_start[];
+#elif defined(__APPLE__)
+#include <mach-o/ldsyms.h>
+#endif
+
+namespace console {
+namespace {
+
+transfer transfer_of(ssize_t result) {
+  if (result >= 0) return {transfer::done, static_cast<std::size_t>(result), 0};
+  if (errno == EINTR) return {transfer::interrupted, 0, EINTR};
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return {transfer::would_block, 0, errno};
+  return {transfer::failed, 0, errno};
+}
+
+transfer read_handle(int handle, void* buffer, std::size_t size) {
+  return transfer_of(::read(handle, buffer, size));
+}
+
+transfer write_handle(int handle, const void* buffer, std::size_t size) {
+  return transfer_of(::write(handle, buffer, size));
+}
+
+bool handle_is_character_device(int handle) {
+  struct stat status;
+  return fstat(handle, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// A file's reads come back at once; only these can wait on somebody at the other end.
+bool handle_read_can_wait(int handle) {
+  struct stat status;
+  if (fstat(handle, &status) != 0) return false;
+  return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+}
+
+sigset_t stop_key_signals() {
+  sigset_t keys;
+  sigemptyset(&keys);
+  sigaddset(&keys, SIGINT);
+  sigaddset(&keys, SIGQUIT);
+  return keys;
+}
+
+bool wait_for_input(int handle, void (*before_wait)()) {
+  const sigset_t keys = stop_key_signals();
+  sigset_t open_mask;
+  sigprocmask(SIG_BLOCK, &keys, &open_mask);
+  before_wait();
+  // The keys are let through only while the process sleeps in ppoll: one that came after
+  // before_wait looked is delivered there, and the wait ends with EINTR.
+  pollfd wanted = {handle, POLLIN, 0};
+  const int ready = ppoll(&wanted, 1, nullptr, &open_mask);
+  const bool interrupted = ready < 0 && errno == EINTR;
+  sigprocmask(SIG_SETMASK, &open_mask, nullptr);
+  // Any other failure of the wait is left to the read, which reports its own.
+  return !interrupted;
+}
+
+void wait_for_output(int handle) {
+  pollfd wanted = {handle, POLLOUT, 0};
+  // An interrupted wait just goes round again: the write under way is finished first.
+  poll(&wanted, 1, -1);
+}
+
+constexpr system_calls kNativeCalls = {read_handle,         write_handle,   handle_is_character_device,
+                                       handle_read_can_wait, wait_for_input, wait_for_output};
+
+int signal_of(stop_key key) { return key == quit_key ? SIGQUIT : SIGINT; }
+
+}  // namespace
+
+system_calls native_system_calls() { return kNativeCalls; }
+
+system_calls host = kNativeCalls;
+
+std::uint16_t read_error_number(int code) {
+  switch (code) {
+    case EROFS: return kMediumWriteProtected;
+#ifdef ENOMEDIUM
+    case ENOMEDIUM: return kDriveNotReady;
+#endif
+    case 0: return EIO;  // a failure is never numbered 0
+    default: return static_cast<std::uint16_t>(code);
+  }
+}
+
+code_address image_base() {
+#if defined(__ELF__)
+  return reinterpret_cast<code_address>(__ehdr_start);
+#elif defined(__APPLE__)
+  return reinterpret_cast<code_address>(&_mh_execute_header);
+#else
+  return 0;
+#endif
+}
+
+// Dies of the key's own signal: a shell stops its script only for a child that really died of
+// it. No core image is left behind for Ctrl-\, whatever the core limit and the core pattern.
+void end_process_after_stop_key(stop_key key) {
+  const int signal_number = signal_of(key);
+  const rlimit no_core = {0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+#ifdef PR_SET_DUMPABLE
+  // A core pattern that pipes to a program ignores the core limit; this it does not.
+  prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal_number, &default_action, nullptr);
+  sigset_t only_this;
+  sigemptyset(&only_this);
+  sigaddset(&only_this, signal_number);
+  sigprocmask(SIG_UNBLOCK, &only_this, nullptr);
+  raise(signal_number);
+  // Should the signal not end the process, its status still tells of the key.
+  _exit(128 + signal_number);
+}
+
+void end_process(int status) { _exit(status); }
+
+}  // namespace console

@@ -1,0 +1,48 @@
+// Parsing the error report at the end of some output.
+#include "tests/support/report.hpp"
+
+namespace test {
+namespace {
+
+bool is_address(const std::string& text) {
+  if (text.size() != 8) return false;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parse_report(const std::string& out, error_report& report) {
+  const std::string heading = "Runtime error ";
+  const std::size_t start = out.rfind(heading);
+  if (start == std::string::npos) return false;
+  std::vector<std::string> report_lines;
+  for (std::size_t at = start; at < out.size();) {
+    const std::size_t end = out.find("\r\n", at);
+    if (end == std::string::npos) return false;
+    report_lines.push_back(out.substr(at, end - at));
+    at = end + 2;
+  }
+  // The heading, at least one backtrace line, and the empty line that closes the report.
+  if (report_lines.size() < 3 || !report_lines.back().empty()) return false;
+  const std::string& first = report_lines.front();
+  const std::size_t at = first.find(" at 0x");
+  if (at == std::string::npos || at == heading.size() || first.size() != at + 6 + 8) return false;
+  const std::string number = first.substr(heading.size(), at - heading.size());
+  if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+  report.address = first.substr(at + 6);
+  if (!is_address(report.address)) return false;
+  report.trace.clear();
+  for (std::size_t k = 1; k + 1 < report_lines.size(); ++k) {
+    const std::string& line = report_lines[k];
+    if (line.size() != 12 || line.compare(0, 4, "  0x") != 0 || !is_address(line.substr(4))) return false;
+    report.trace.push_back(line.substr(4));
+  }
+  report.before = out.substr(0, start);
+  report.number = std::stoi(number);
+  return true;
+}
+
+}  // namespace test

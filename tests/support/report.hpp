@@ -1,0 +1,20 @@
+// Reading an error report back out of what the program wrote.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+// The pieces of an error report at the end of some output.
+struct error_report {
+  std::string before;  // everything written before the report
+  int number = -1;
+  std::string address;             // the 8 digits in the first line
+  std::vector<std::string> trace;  // the 8 digits of each backtrace line, the repeated point first
+};
+
+// Gives false unless the output ends in exactly one well-formed report.
+bool parse_report(const std::string& out, error_report& report);
+
+}  // namespace test
