@@ -59,6 +59,10 @@ code_address image_base();
 // The stop keys a console can have. A key is recorded as the number of its kind.
 enum stop_key : int { no_stop_key = 0, interrupt_key, quit_key, break_key };
 
+// Called where a stop key is recognised, once it is recorded: makes a read that waits for input
+// come back, where the key alone would not. Safe in a signal handler and on another thread.
+void wake_waiting_read();
+
 // Ends the process so that whoever waits for it sees a run interrupted by the key, not one that
 // completed.
 [[noreturn]] void end_process_after_stop_key(stop_key key);

@@ -103,6 +103,9 @@ std::uint16_t read_error_number(int code) {
   }
 }
 
+// The key's signal itself ends the wait.
+void wake_waiting_read() {}
+
 code_address image_base() {
 #if defined(__ELF__)
   return reinterpret_cast<code_address>(__ehdr_start);

@@ -14,6 +14,7 @@ constexpr int kWriteFailureSignals[] = {SIGPIPE, SIGXFSZ};
 // Runs asynchronously, anywhere: it only records the key.
 extern "C" void record_stop_signal(int signal_number) {
   console::record_stop_key(signal_number == SIGQUIT ? console::quit_key : console::interrupt_key);
+  console::wake_waiting_read();
 }
 
 }  // namespace

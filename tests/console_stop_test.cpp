@@ -7,6 +7,7 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
 
 namespace {
@@ -18,14 +19,7 @@ namespace {
 #define END_BACKTRACE_HERE() \
   (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
 
-constexpr const char* kReportZero = "Runtime error 0 at 0x[0-9A-F]{8}\r\n  0x[0-9A-F]{8}\r\n";
-constexpr const char* kBacktraceLine = "  0x[0-9A-F]{8}\r\n";
-
-std::string repeated(const std::string& text, int times) {
-  std::string all;
-  for (int k = 0; k < times; ++k) all += text;
-  return all;
-}
+using test::is_report_after;
 
 TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
   // The walk starts in the hand-over and passes end_write_line on its way to the test: three
@@ -43,8 +37,7 @@ TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
         console::end_write_line();
         _exit(0);
       },
-      test::ended_by_stop_key(console::interrupt_key),
-      std::string("^the answer is\r\n") + kReportZero + repeated(kBacktraceLine, 3) + "\r\n$");
+      test::ended_by_stop_key(console::interrupt_key), is_report_after("the answer is\r\n", 0, 3));
 }
 
 TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
@@ -67,7 +60,7 @@ TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
           console::end_write_line();
           _exit(0);
         },
-        test::ended_by_stop_key(console::interrupt_key), std::string("^") + kReportZero);
+        test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0));
   }
 }
 
@@ -99,7 +92,7 @@ TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
           _exit(0);
         },
         test::ended_by_stop_key(console::interrupt_key),
-        std::string("^") + c.calls_before_report + "\\[Runtime error 0 at 0x[0-9A-F]{8}\r\n\\]");
+        testing::StartsWith(std::string(c.calls_before_report) + "[Runtime error 0 at 0x"));
   }
 }
 
@@ -114,7 +107,7 @@ TEST(StopKeyDeathTest, IsTakenBeforeTheNextStatementIsWritten) {
         console::end_write_line();
         _exit(0);
       },
-      test::ended_by_stop_key(console::quit_key), std::string("^") + kReportZero);
+      test::ended_by_stop_key(console::quit_key), is_report_after("", 0));
 }
 
 TEST(StopKeyDeathTest, AtTheEndOfAStatementStopsAtThatStatement) {
@@ -128,7 +121,7 @@ TEST(StopKeyDeathTest, AtTheEndOfAStatementStopsAtThatStatement) {
         console::io_check();
         _exit(0);
       },
-      test::ended_by_stop_key(console::interrupt_key), std::string("^") + kReportZero + kBacktraceLine + "\r\n$");
+      test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0, 1));
 }
 
 TEST(StopKeyDeathTest, ASecondKeyBeforeTheFirstIsTakenIsIgnored) {
@@ -142,7 +135,7 @@ TEST(StopKeyDeathTest, ASecondKeyBeforeTheFirstIsTakenIsIgnored) {
         console::io_check();
         _exit(0);
       },
-      test::ended_by_stop_key(console::interrupt_key), std::string("^") + kReportZero + kBacktraceLine + "\r\n$");
+      test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0, 1));
 }
 
 }  // namespace

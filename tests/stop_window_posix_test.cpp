@@ -1,5 +1,6 @@
 // Show that a stop key that comes after the last look for one, just before the wait for input,
 // still ends that wait: the key is raised at that very moment, every time.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ TEST(StopKeyDeathTest, ThatComesJustBeforeTheWaitForInputEndsTheWait) {
         console::read_integer();
         _exit(0);
       },
-      test::ended_by_stop_key(console::interrupt_key), "^Runtime error 0 at");
+      test::ended_by_stop_key(console::interrupt_key), testing::StartsWith("Runtime error 0 at"));
 }
 
 }  // namespace

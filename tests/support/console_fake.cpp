@@ -14,7 +14,7 @@ namespace {
 console_fake* active = nullptr;
 
 void record(const std::string& text) {
-  if (active->record_calls_to >= 0 && write(active->record_calls_to, text.data(), text.size()) < 0) return;
+  if (active->record_calls_to >= 0 && write(active->record_calls_to, text.data(), static_cast<unsigned>(text.size())) < 0) return;
 }
 
 console::transfer fake_read(int, void* buffer, std::size_t size) {
@@ -59,7 +59,7 @@ console::transfer fake_write(int, const void* buffer, std::size_t size) {
   if (index >= out.fail_from_call && index < out.fail_until) return {console::transfer::failed, 0, out.fail_code};
   const std::size_t taken = size < out.accept_at_most ? size : out.accept_at_most;
   out.bytes.append(given, 0, taken);
-  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, taken) < 0) return {console::transfer::failed, 0, 0};
+  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, static_cast<unsigned>(taken)) < 0) return {console::transfer::failed, 0, 0};
   return {console::transfer::done, taken};
 }
 

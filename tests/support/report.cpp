@@ -45,4 +45,13 @@ bool parse_report(const std::string& out, error_report& report) {
   return true;
 }
 
+testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point) {
+  return testing::Truly([=](const std::string& out) {
+    error_report report;
+    if (!parse_report(out, report) || report.before != before || report.number != number) return false;
+    if (report.trace.empty() || report.trace.front() != report.address) return false;
+    return lines_after_point < 0 || report.trace.size() == static_cast<std::size_t>(lines_after_point) + 1;
+  });
+}
+
 }  // namespace test

@@ -1,6 +1,8 @@
 // Reading an error report back out of what the program wrote.
 #pragma once
 
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
 
@@ -16,5 +18,9 @@ struct error_report {
 
 // Gives false unless the output ends in exactly one well-formed report.
 bool parse_report(const std::string& out, error_report& report);
+
+// Matches output that is `before` and then one report of the given error number, with the given
+// number of backtrace lines after the repeated point (any number when negative).
+testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point = -1);
 
 }  // namespace test

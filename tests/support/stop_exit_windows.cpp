@@ -1,0 +1,12 @@
+// On Windows the run ends with the status of a console program stopped by Ctrl-C, whichever key.
+#include <gtest/gtest.h>
+
+#include "tests/support/stop_exit.hpp"
+
+namespace test {
+
+std::function<bool(int)> ended_by_stop_key(console::stop_key) {
+  return testing::ExitedWithCode(static_cast<int>(0xC000013AU));
+}
+
+}  // namespace test
