@@ -5,7 +5,9 @@
 #include "startup/stop_keys.hpp"
 
 namespace startup {
-namespace {
+
+// Runs on a thread of the system's for each console event; the keys' tests call it directly.
+BOOL WINAPI record_console_key(DWORD event);
 
 BOOL WINAPI record_console_key(DWORD event) {
   switch (event) {
@@ -17,8 +19,6 @@ BOOL WINAPI record_console_key(DWORD event) {
   console::wake_waiting_read();
   return TRUE;
 }
-
-}  // namespace
 
 // A write to a pipe whose reader has gone simply fails here; no signal comes of it.
 void let_failed_writes_be_reported() {}

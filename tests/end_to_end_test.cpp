@@ -35,11 +35,14 @@ TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
       // All off, three numbers on the first line, and the input ending after the ninth value.
       {"0 1 1\n0\n0\n0\n0\n0\n0\n0\n0\n", lines(prompts(9)) + answer("1 3 5 7 9 ")},
   };
-  for (const transcript& t : transcripts) {
-    const test::program_run run = run_program({.input = t.input});
-    EXPECT_EQ(run.out, t.output);
-    EXPECT_EQ(test::describe_status(run.wait_status), "exit 0");
-    EXPECT_EQ(run.err, "");
+  // From a file, and from a pipe whose writer has closed it, which ends the input the same way.
+  for (const test::input_from source : {test::input_from::bytes, test::input_from::closed_pipe}) {
+    for (const transcript& t : transcripts) {
+      const test::program_run run = run_program({.input = t.input, .stdin_source = source});
+      EXPECT_EQ(run.out, t.output) << "from a " << (source == test::input_from::bytes ? "file" : "pipe");
+      EXPECT_EQ(test::describe_status(run.wait_status), "exit 0");
+      EXPECT_EQ(run.err, "");
+    }
   }
 }
 
@@ -53,22 +56,12 @@ TEST(Dialogue, RetriesOnceForAnyValueOtherThanZeroOrOne) {
   }
 }
 
-TEST(Dialogue, IgnoresArgumentsAndEnvironment) {
-  const std::string input = "1\n0\n2\n7\n-1\n0\n1\n0\n1\n1\n1\n\n\n";
-  const test::program_run plain = run_program({.input = input});
-  const test::program_run odd = run_program({.input = input,
-                                             .arguments = {"--help", "-v", "9"},
-                                             .environment = {"LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1", "TERM=dumb"}});
-  EXPECT_EQ(odd.out, plain.out);
-  EXPECT_EQ(odd.wait_status, plain.wait_status);
-  EXPECT_EQ(odd.err, "");
-}
-
 // A stop made by a failed check: the text before it, then a four-line report.
 struct check_stop {
   std::string input;
   std::string before;
   int number;
+  test::input_from source = test::input_from::bytes;
 };
 
 TEST(ErrorStop, ReportsAFailedCheckInFourLinesAndExitsWithItsNumber) {
@@ -84,13 +77,14 @@ TEST(ErrorStop, ReportsAFailedCheckInFourLinesAndExitsWithItsNumber) {
       {"1\n2\nx\n", lines({"please write down the 1", "please write down the 2", "please write down the 2 again"}), 106},
       // Nothing at all in standard input.
       {"", lines(prompts(1)), 106},
+      {"", lines(prompts(1)), 106, test::input_from::closed_pipe},
       // Eight values and an empty line: the ninth was never given.
       {"1\n1\n1\n1\n1\n1\n1\n1\n\n", lines(prompts(9)), 106},
       // A run longer than a token is not cut down to a number.
       {zeros + "5\n", lines(prompts(1)), 106},
   };
   for (const check_stop& stop : stops) {
-    const test::program_run run = run_program({.input = stop.input});
+    const test::program_run run = run_program({.input = stop.input, .stdin_source = stop.source});
     test::error_report report;
     ASSERT_TRUE(test::parse_report(run.out, report)) << "input \"" << stop.input << "\" gave:\n" << run.out;
     EXPECT_EQ(report.before, stop.before);
@@ -131,71 +125,12 @@ TEST(ErrorStop, EndsWith101WhenStandardOutputCannotBeWritten) {
       {output_to::dev_full, ""},
       {output_to::pipe_without_reader, ""},
       {output_to::closed, ""},
-      // The second prompt crosses the limit: the rest of it, and the report, fail to be written.
-      {output_to::file_of_limited_size, lines(prompts(2)).substr(0, test::kFileSizeLimit)},
   };
   for (const target_case& t : targets) {
     const test::program_run run = run_program({.input = "0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n", .stdout_target = t.target});
     EXPECT_EQ(test::describe_status(run.wait_status), "exit 101") << "target " << static_cast<int>(t.target);
     EXPECT_EQ(run.out, t.written);
     EXPECT_EQ(run.err, "");
-  }
-}
-
-TEST(ErrorStop, ReportsADirectoryAsStandardInputAsAnUnreadableNumber) {
-  const test::program_run run = run_program({.stdin_source = test::input_from::directory});
-  test::error_report report;
-  ASSERT_TRUE(test::parse_report(run.out, report)) << run.out;
-  EXPECT_EQ(report.before, lines(prompts(1)));
-  EXPECT_EQ(report.number, 106);
-  EXPECT_EQ(test::describe_status(run.wait_status), "exit 106");
-  EXPECT_EQ(run.err, "");
-}
-
-TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
-  struct variant {
-    const char* name;
-    std::string line_end;
-    test::launch_options options;
-  };
-  const variant variants[] = {
-      {"lines ending in LF", "\n", {}},
-      // A CR LF is one line end: the program still waits for both of the last two lines.
-      {"lines ending in CR LF", "\r\n", {}},
-      // Reads and writes that would block are waited for, not failed.
-      {"non-blocking pipes, the output full at the start", "\n", {.non_blocking = true, .output_pipe_full = true}},
-  };
-  const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
-  const std::string expected[] = {
-      "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
-      "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
-      "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
-      "please write down the 9\r\n"};
-  for (const variant& v : variants) {
-    SCOPED_TRACE(v.name);
-    // Driven through pipes, as a person at a console would: each answer only once it is asked for.
-    test::interactive_program program(v.options);
-    if (v.options.output_pipe_full) {
-      ASSERT_TRUE(program.blocked_writing());
-    }
-    for (std::size_t k = 0; k < std::size(answers); ++k) {
-      std::string written = program.output_until_waiting();
-      if (k == 0) {
-        ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), 'x'));
-        written.erase(0, program.filler_size());
-      }
-      EXPECT_EQ(written, expected[k]);
-      program.type_line(answers[k], v.line_end);
-    }
-    // Board 0 1 7 0 1 0 1 0 1.
-    EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
-    EXPECT_TRUE(program.running());
-    program.type_line("", v.line_end);
-    EXPECT_EQ(program.output_until_waiting(), "");
-    EXPECT_TRUE(program.running());
-    program.type_line("anything", v.line_end);
-    EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
-    EXPECT_EQ(program.standard_error(), "");
   }
 }
 

@@ -86,8 +86,7 @@ interactive_program::interactive_program(const launch_options& options) {
     }
     dup2(error_, 2);
     close_inherited_handles();
-    execl(TOGGLE_SOLVER_PATH, TOGGLE_SOLVER_PATH, static_cast<char*>(nullptr));
-    _exit(127);
+    execute_program();
   }
   if (input == typed_on::pipe) {
     close(in[0]);
@@ -127,6 +126,30 @@ std::string interactive_program::output_until_waiting() {
   }
   ADD_FAILURE() << "the program did not come to wait for input; it wrote: " << output_text_;
   return std::exchange(output_text_, {}) + "<timed out>";
+}
+
+std::string interactive_program::output_ending_in(const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  auto arrived = [&] {
+    return output_text_.size() >= text.size() && output_text_.compare(output_text_.size() - text.size(), text.size(), text) == 0;
+  };
+  while (!arrived()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program did not write \"" << text << "\"; it wrote: " << output_text_;
+      break;
+    }
+    drain(1);
+  }
+  return std::exchange(output_text_, {});
+}
+
+bool interactive_program::ends_within(int milliseconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (ended()) return true;
+    drain(1);
+  }
+  return false;
 }
 
 bool interactive_program::blocked_writing() {

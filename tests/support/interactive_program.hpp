@@ -35,6 +35,11 @@ class interactive_program {
   // Waits until the program is blocked reading its standard input, or has ended, and gives what
   // it wrote since the last call. Past the deadline the test fails, with what was read so far.
   std::string output_until_waiting();
+  // Reads the program's output until it ends in the given text, and gives all of it; past the
+  // deadline the test fails.
+  std::string output_ending_in(const std::string& text);
+  // Whether the program ends within the given time, reading its output meanwhile.
+  bool ends_within(int milliseconds);
   // Waits, without reading its output, until the program is blocked writing to it, or waiting
   // for its output to take more.
   bool blocked_writing();

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,58 @@ int memory_file(const char* name, const std::string& contents) {
   return handle;
 }
 
+// A pipe that holds the input and whose writer has closed it.
+int closed_pipe(const std::string& contents) {
+  int ends[2];
+  if (pipe(ends) != 0) std::abort();
+  if (!contents.empty() && write(ends[1], contents.data(), contents.size()) != static_cast<ssize_t>(contents.size())) {
+    std::abort();
+  }
+  close(ends[1]);
+  return ends[0];
+}
+
+int standard_input_for(const run_options& options) {
+  switch (options.stdin_source) {
+    case input_from::directory: return open("/", O_RDONLY | O_DIRECTORY);
+    case input_from::closed_pipe: return closed_pipe(options.input);
+    case input_from::bytes: break;
+  }
+  return memory_file("stdin", options.input);
+}
+
 }  // namespace
+
+std::vector<std::string> program_command(const std::vector<std::string>& arguments) {
+  std::vector<std::string> words;
+  // The launcher, such as an emulator, comes as words separated by '|'.
+  const std::string launcher = TOGGLE_PROGRAM_LAUNCHER;
+  for (std::size_t at = 0; at < launcher.size();) {
+    const std::size_t end = std::min(launcher.find('|', at), launcher.size());
+    words.push_back(launcher.substr(at, end - at));
+    at = end + 1;
+  }
+  words.push_back(TOGGLE_SOLVER_PATH);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
+void execute_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+  std::vector<std::string> words = program_command(arguments);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment_texts = environment;
+  std::vector<char*> envp;
+  for (std::string& e : environment_texts) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  if (environment.empty()) {
+    execvp(argv[0], argv.data());
+  } else {
+    execve(argv[0], argv.data(), envp.data());
+  }
+  _exit(127);
+}
 
 void close_inherited_handles() {
   for (int handle = 3; handle < 1024; ++handle) close(handle);
@@ -47,8 +99,7 @@ std::string contents_of(int handle) {
 }
 
 program_run run_program(const run_options& options) {
-  const int in = options.stdin_source == input_from::directory ? open("/", O_RDONLY | O_DIRECTORY)
-                                                               : memory_file("stdin", options.input);
+  const int in = standard_input_for(options);
   const int out = memory_file("stdout", "");
   const int err = memory_file("stderr", "");
   int pipe_ends[2] = {-1, -1};
@@ -56,16 +107,6 @@ program_run run_program(const run_options& options) {
     if (pipe(pipe_ends) != 0) std::abort();
     close(pipe_ends[0]);
   }
-
-  std::vector<std::string> argument_texts = {TOGGLE_SOLVER_PATH};
-  argument_texts.insert(argument_texts.end(), options.arguments.begin(), options.arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : argument_texts) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> environment_texts = options.environment;
-  std::vector<char*> envp;
-  for (std::string& e : environment_texts) envp.push_back(e.data());
-  envp.push_back(nullptr);
 
   const pid_t child = fork();
   if (child == 0) {
@@ -84,12 +125,7 @@ program_run run_program(const run_options& options) {
     }
     dup2(err, 2);
     close_inherited_handles();
-    if (options.environment.empty()) {
-      execv(argv[0], argv.data());
-    } else {
-      execve(argv[0], argv.data(), envp.data());
-    }
-    _exit(127);
+    execute_program(options.arguments, options.environment);
   }
   if (pipe_ends[1] >= 0) close(pipe_ends[1]);
 
@@ -134,8 +170,8 @@ std::string lines(const std::vector<std::string>& texts) {
 std::string source_of(const std::string& address) {
   // A return address points just past its call; one byte back lies inside it.
   char command[512];
-  std::snprintf(command, sizeof command, "addr2line -f -e '%s' %lx", TOGGLE_SOLVER_PATH,
-                std::strtoul(address.c_str(), nullptr, 16) - 1);
+  std::snprintf(command, sizeof command, "%s -f -C -e '%s' %llx", TOGGLE_ADDR2LINE, TOGGLE_SOLVER_PATH,
+                TOGGLE_ADDRESS_BIAS + std::strtoull(address.c_str(), nullptr, 16) - 1);
   std::string result;
   if (FILE* pipe = popen(command, "r")) {
     char buffer[512];

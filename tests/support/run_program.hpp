@@ -13,7 +13,7 @@ enum class output_to { file, dev_full, closed, pipe_without_reader, file_of_limi
 
 // The file-size limit, in bytes, that a file_of_limited_size is written under.
 inline constexpr std::size_t kFileSizeLimit = 30;
-enum class input_from { bytes, directory };
+enum class input_from { bytes, closed_pipe, directory };
 
 struct run_options {
   std::string input;
@@ -33,6 +33,12 @@ struct program_run {
 
 program_run run_program(const run_options& options);
 
+// The words that run the program: the launcher's, if any, the program's path, the arguments.
+std::vector<std::string> program_command(const std::vector<std::string>& arguments = {});
+// In a child: runs the program, with the given environment instead of the inherited one if any.
+[[noreturn]] void execute_program(const std::vector<std::string>& arguments = {},
+                                  const std::vector<std::string>& environment = {});
+
 // In a child about to run the program: closes every handle but the three standard ones.
 void close_inherited_handles();
 // Everything in a file, read from its start.
@@ -48,7 +54,7 @@ std::vector<std::string> prompts(int last);
 // The dialogue's lines, each with its CR LF.
 std::string lines(const std::vector<std::string>& texts);
 
-// Turns a report address into "function file:line" with addr2line.
+// Turns a report address into "function file:line" with the executable's addr2line.
 std::string source_of(const std::string& address);
 
 }  // namespace test

@@ -1,0 +1,97 @@
+// Show what the built program does where only a POSIX system can be asked: a directory as
+// standard input, a file-size limit, arguments and environment, and a dialogue watched through /proc.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/interactive_program.hpp"
+#include "tests/support/run_program.hpp"
+
+namespace {
+
+using test::lines;
+using test::output_to;
+using test::prompts;
+using test::run_options;
+using test::run_program;
+
+std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
+
+TEST(Dialogue, IgnoresArgumentsAndEnvironment) {
+  const std::string input = "1\n0\n2\n7\n-1\n0\n1\n0\n1\n1\n1\n\n\n";
+  const test::program_run plain = run_program({.input = input});
+  const test::program_run odd = run_program({.input = input,
+                                             .arguments = {"--help", "-v", "9"},
+                                             .environment = {"LANG=de_DE.UTF-8", "POSIXLY_CORRECT=1", "TERM=dumb"}});
+  EXPECT_EQ(odd.out, plain.out);
+  EXPECT_EQ(odd.wait_status, plain.wait_status);
+  EXPECT_EQ(odd.err, "");
+}
+
+TEST(ErrorStop, ReportsADirectoryAsStandardInputAsAnUnreadableNumber) {
+  const test::program_run run = run_program({.stdin_source = test::input_from::directory});
+  test::error_report report;
+  ASSERT_TRUE(test::parse_report(run.out, report)) << run.out;
+  EXPECT_EQ(report.before, lines(prompts(1)));
+  EXPECT_EQ(report.number, 106);
+  EXPECT_EQ(test::describe_status(run.wait_status), "exit 106");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ErrorStop, EndsWith101WhenAWriteGoesPastTheFileSizeLimit) {
+  // The second prompt crosses the limit: the rest of it, and the report, fail to be written.
+  const test::program_run run = run_program({.input = "0\n0\n", .stdout_target = output_to::file_of_limited_size});
+  EXPECT_EQ(test::describe_status(run.wait_status), "exit 101");
+  EXPECT_EQ(run.out, lines(prompts(2)).substr(0, test::kFileSizeLimit));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
+  struct variant {
+    const char* name;
+    std::string line_end;
+    test::launch_options options;
+  };
+  const variant variants[] = {
+      {"lines ending in LF", "\n", {}},
+      // A CR LF is one line end: the program still waits for both of the last two lines.
+      {"lines ending in CR LF", "\r\n", {}},
+      // Reads and writes that would block are waited for, not failed.
+      {"non-blocking pipes, the output full at the start", "\n", {.non_blocking = true, .output_pipe_full = true}},
+  };
+  const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
+  const std::string expected[] = {
+      "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
+      "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
+      "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
+      "please write down the 9\r\n"};
+  for (const variant& v : variants) {
+    SCOPED_TRACE(v.name);
+    // Driven through pipes, as a person at a console would: each answer only once it is asked for.
+    test::interactive_program program(v.options);
+    if (v.options.output_pipe_full) {
+      ASSERT_TRUE(program.blocked_writing());
+    }
+    for (std::size_t k = 0; k < std::size(answers); ++k) {
+      std::string written = program.output_until_waiting();
+      if (k == 0) {
+        ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), 'x'));
+        written.erase(0, program.filler_size());
+      }
+      EXPECT_EQ(written, expected[k]);
+      program.type_line(answers[k], v.line_end);
+    }
+    // Board 0 1 7 0 1 0 1 0 1.
+    EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
+    EXPECT_TRUE(program.running());
+    program.type_line("", v.line_end);
+    EXPECT_EQ(program.output_until_waiting(), "");
+    EXPECT_TRUE(program.running());
+    program.type_line("anything", v.line_end);
+    EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
+    EXPECT_EQ(program.standard_error(), "");
+  }
+}
+
+}  // namespace

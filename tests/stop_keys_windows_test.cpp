@@ -1,0 +1,47 @@
+// Show that the console's Ctrl-C and Ctrl-Break events stop the run with report 0 and the status
+// of a console program stopped by Ctrl-C, once for two keys, and that other events are passed on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "console/run.hpp"
+#include "tests/support/console_fake.hpp"
+#include "tests/support/report.hpp"
+#include "tests/support/stop_exit.hpp"
+
+namespace startup {
+BOOL WINAPI record_console_key(DWORD event);
+}  // namespace startup
+
+namespace {
+
+#define END_BACKTRACE_HERE() \
+  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
+
+TEST(ConsoleKeyDeathTest, CtrlBreakAndCtrlCStopTheRunOnceWithReportZero) {
+  struct key_pair {
+    DWORD first, second;
+  };
+  for (const key_pair keys : {key_pair{CTRL_BREAK_EVENT, CTRL_BREAK_EVENT}, key_pair{CTRL_C_EVENT, CTRL_BREAK_EVENT}}) {
+    EXPECT_EXIT(
+        {
+          test::console_fake fake;
+          END_BACKTRACE_HERE();
+          fake.output.mirror_to = 2;
+          if (!startup::record_console_key(keys.first) || !startup::record_console_key(keys.second)) _exit(1);
+          console::io_check();
+          _exit(0);
+        },
+        test::ended_by_stop_key(console::break_key), test::is_report_after("", 0, 1));
+  }
+}
+
+TEST(ConsoleKey, OtherEventsGoToTheNextHandler) {
+  test::console_fake fake;
+  for (const DWORD event : {DWORD{CTRL_CLOSE_EVENT}, DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
+    EXPECT_FALSE(startup::record_console_key(event)) << "event " << event;
+  }
+  EXPECT_EQ(console::pending_stop.load(), console::no_stop_key);
+}
+
+}  // namespace
