@@ -3,6 +3,9 @@
 # dialogue, and its manual page renders without a warning.
 set -euo pipefail
 build=$1
+shift
+# What runs the installed program, such as an emulator, if anything.
+launcher=("$@")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -14,7 +17,7 @@ page="$prefix/share/man/man1/toggle-solver.1"
 [ -f "$page" ] || { echo "not installed: $page"; exit 1; }
 
 expected=$(printf 'please write down the %s\r\n' 1 2 3 4 5 6 7 8 9; printf 'the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n')
-actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "$program")
+actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "${launcher[@]}" "$program")
 [ "$actual" = "$expected" ] || { echo "the installed program wrote:"; printf '%s\n' "$actual" | od -c | head; exit 1; }
 
 if command -v man >/dev/null; then

@@ -84,7 +84,7 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
     EXPECT_EQ(report.trace.back(), main_return);
     EXPECT_NE(test::source_of(report.address).find("console/input.cpp:"), std::string::npos)
         << test::source_of(report.address);
-    EXPECT_EQ(program.standard_error(), "");
+    EXPECT_EQ(test::without_emulator_notes(program.standard_error()), "");
   }
 }
 

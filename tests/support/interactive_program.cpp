@@ -24,6 +24,19 @@
 namespace test {
 namespace {
 
+// The numbers of the system calls as the kernel shows them. A program run by an emulator makes
+// the calls of the machine the kernel runs on, whose numbers the build then gives.
+#ifdef TOGGLE_KERNEL_SYSCALLS_X86_64
+constexpr long kRead = 0, kWrite = 1, kPoll = 7, kPpoll = 271;
+#else
+constexpr long kRead = SYS_read, kWrite = SYS_write, kPpoll = SYS_ppoll;
+#ifdef SYS_poll
+constexpr long kPoll = SYS_poll;
+#else
+constexpr long kPoll = -1;
+#endif
+#endif
+
 // How long any one step of the program may take before the test gives up on it.
 constexpr auto kPatience = std::chrono::seconds(5);
 
@@ -251,15 +264,13 @@ bool interactive_program::in_system_call(long number, const std::string& argumen
 
 // A write to standard output, or the wait for it to take more, which passes no signal mask.
 bool interactive_program::waiting_for_output() const {
-#ifdef SYS_poll
-  if (in_system_call(SYS_poll, "0x1", 1)) return true;
-#endif
-  return in_system_call(SYS_write, "0x1") || (in_system_call(SYS_ppoll, "0x1", 1) && in_system_call(SYS_ppoll, "0x0", 3));
+  return in_system_call(kPoll, "0x1", 1) || in_system_call(kWrite, "0x1") ||
+         (in_system_call(kPpoll, "0x1", 1) && in_system_call(kPpoll, "0x0", 3));
 }
 
 // A read of standard input, or the wait for it, which alone passes a signal mask to ppoll.
 bool interactive_program::waiting_for_input() const {
-  return in_system_call(SYS_read, "0x0") || (in_system_call(SYS_ppoll, "0x1", 1) && !in_system_call(SYS_ppoll, "0x0", 3));
+  return in_system_call(kRead, "0x0") || (in_system_call(kPpoll, "0x1", 1) && !in_system_call(kPpoll, "0x0", 3));
 }
 
 }  // namespace test

@@ -45,10 +45,18 @@ bool parse_report(const std::string& out, error_report& report) {
   return true;
 }
 
+std::string without_emulator_notes(const std::string& text) {
+  const std::string note = "qemu: uncaught target signal ";
+  const std::size_t at = text.find(note);
+  if (at == std::string::npos || (at != 0 && text[at - 1] != '\n')) return text;
+  const std::size_t end = text.find('\n', at);
+  return text.substr(0, at) + (end == std::string::npos ? "" : text.substr(end + 1));
+}
+
 testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point) {
   return testing::Truly([=](const std::string& out) {
     error_report report;
-    if (!parse_report(out, report) || report.before != before || report.number != number) return false;
+    if (!parse_report(without_emulator_notes(out), report) || report.before != before || report.number != number) return false;
     if (report.trace.empty() || report.trace.front() != report.address) return false;
     return lines_after_point < 0 || report.trace.size() == static_cast<std::size_t>(lines_after_point) + 1;
   });

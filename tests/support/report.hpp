@@ -19,6 +19,10 @@ struct error_report {
 // Gives false unless the output ends in exactly one well-formed report.
 bool parse_report(const std::string& out, error_report& report);
 
+// The text without the line in which an emulator such as qemu-user tells, on standard error, of
+// the signal that ended the program it ran: that line is the emulator's, not the program's.
+std::string without_emulator_notes(const std::string& text);
+
 // Matches output that is `before` and then one report of the given error number, with the given
 // number of backtrace lines after the repeated point (any number when negative).
 testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point = -1);

@@ -74,11 +74,8 @@ void execute_program(const std::vector<std::string>& arguments, const std::vecto
   std::vector<char*> envp;
   for (std::string& e : environment_texts) envp.push_back(e.data());
   envp.push_back(nullptr);
-  if (environment.empty()) {
-    execvp(argv[0], argv.data());
-  } else {
-    execve(argv[0], argv.data(), envp.data());
-  }
+  // The launcher is found on this process's PATH, whatever environment the program is given.
+  execvpe(argv[0], argv.data(), environment.empty() ? environ : envp.data());
   _exit(127);
 }
 
