@@ -40,6 +40,13 @@ namespace {
 }  // namespace
 
 void write_text(std::string_view text, output_channel& channel) {
+  if (pending_io_error != kNoError) return;
+  // Every statement of the dialogue fits the buffer at once.
+  if (text.size() <= sizeof channel.buffer - channel.length) [[likely]] {
+    std::memcpy(channel.buffer + channel.length, text.data(), text.size());
+    channel.length += text.size();
+    return;
+  }
   while (!text.empty() && pending_io_error == kNoError) {
     if (channel.length == sizeof channel.buffer) {
       hand_over(channel);

@@ -48,12 +48,14 @@ inline void record_stop_key(stop_key key) {
 // Binds the input channel to handle 0 and both output channels to handle 1, all empty.
 void bind_standard_channels();
 
+// The checks are real calls, each returning to its own place: that return point is the point
+// of a stop they make, and the walk starts at the frame of their caller.
 // Return when low <= value <= high; otherwise stop with error 201.
 [[gnu::noinline]] void range_check(std::int32_t value, std::int32_t low, std::int32_t high);
 // Ends a read or write statement: returns when no I/O error is pending, else stops with it.
 // A stop key that came since the last read or write call is taken here.
 [[gnu::noinline]] void io_check();
-// Takes a pending stop key, stopping the run at the caller's point and frame.
+// Takes a pending stop key, if there is one, stopping the run at the caller's point and frame.
 [[gnu::noinline]] void take_pending_stop();
 
 [[noreturn]] void error_stop(std::uint16_t number, code_address point, const frame_record* frame);

@@ -27,10 +27,33 @@ constexpr toggle_sets make_toggle_sets() {
 
 inline constexpr toggle_sets kToggleSets = make_toggle_sets();
 
-// The cells that button toggles when its switch is pressed, else none.
-inline cell_set toggled_by(std::int16_t button_switch, int button) {
-  return button_switch == kPressed ? kToggleSets.of_button[button - 1] : 0;
+// The combination number is 256*J1 + ... + J9: button b's switch is bit 9 - b.
+constexpr int kCombinations = 512;
+constexpr bool pressed_in(int number, int button) { return ((number >> (kButtons - button)) & 1) != 0; }
+
+// For every set of cells to toggle, the combination that toggles exactly those. The nine press
+// patterns are independent, so each set has one such combination; going through them in the
+// search's order keeps the first even if a set had more.
+struct solution_table {
+  std::int16_t combination_for[kCombinations] = {};
+  bool found[kCombinations] = {};
+};
+
+constexpr solution_table make_solution_table() {
+  solution_table table;
+  for (int number = 0; number < kCombinations; ++number) {
+    cell_set toggled = 0;
+    for (int button = 1; button <= kButtons; ++button) {
+      if (pressed_in(number, button)) toggled ^= kToggleSets.of_button[button - 1];
+    }
+    if (table.found[toggled]) continue;
+    table.found[toggled] = true;
+    table.combination_for[toggled] = static_cast<std::int16_t>(number);
+  }
+  return table;
 }
+
+inline constexpr solution_table kSolutions = make_solution_table();
 
 cell_set off_cells() {
   cell_set off = 0;
@@ -58,28 +81,14 @@ bool try_combination() {
 }
 
 void search() {
-  // Only the on/off parity of each cell decides a trial, so a combination whose parity cannot
-  // turn every cell on is passed over without rebuilding HA2; the one that can is tried in full.
-  const cell_set must_toggle = off_cells();
-  // The loops run on register copies of the switches, and J1 to J9 receive them for a trial:
-  // stores to them on every step would cost more than all the rest of the search.
-  // j1 is the outermost loop and so the most significant bit of the combination number. Each
-  // loop carries the cells toggled an odd number of times by the buttons up to its own.
-  // clang-format off
-  for (std::int16_t j1 = 0; j1 <= 1; ++j1) { const cell_set to1 = toggled_by(j1, 1);
-  for (std::int16_t j2 = 0; j2 <= 1; ++j2) { const cell_set to2 = to1 ^ toggled_by(j2, 2);
-  for (std::int16_t j3 = 0; j3 <= 1; ++j3) { const cell_set to3 = to2 ^ toggled_by(j3, 3);
-  for (std::int16_t j4 = 0; j4 <= 1; ++j4) { const cell_set to4 = to3 ^ toggled_by(j4, 4);
-  for (std::int16_t j5 = 0; j5 <= 1; ++j5) { const cell_set to5 = to4 ^ toggled_by(j5, 5);
-  for (std::int16_t j6 = 0; j6 <= 1; ++j6) { const cell_set to6 = to5 ^ toggled_by(j6, 6);
-  for (std::int16_t j7 = 0; j7 <= 1; ++j7) { const cell_set to7 = to6 ^ toggled_by(j7, 7);
-  for (std::int16_t j8 = 0; j8 <= 1; ++j8) { const cell_set to8 = to7 ^ toggled_by(j8, 8);
-  for (std::int16_t j9 = 0; j9 <= 1; ++j9) { const cell_set to9 = to8 ^ toggled_by(j9, 9);
-    if (to9 != must_toggle) continue;
-    J1 = j1; J2 = j2; J3 = j3; J4 = j4; J5 = j5; J6 = j6; J7 = j7; J8 = j8; J9 = j9;
-    if (try_combination()) return;
-  }}}}}}}}}
-  // clang-format on
+  // Only the on/off parity of each cell decides a trial, so of the 512 combinations the only one
+  // that can turn every cell on is the one that toggles exactly the cells that are off: it is
+  // looked up, and then tried in full as the search would have tried it.
+  const int number = kSolutions.combination_for[off_cells()];
+  for (int button = 1; button <= kButtons; ++button) {
+    *switches[button - 1] = pressed_in(number, button) ? kPressed : std::int16_t{0};
+  }
+  try_combination();
 }
 
 }  // namespace solver

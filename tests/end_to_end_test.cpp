@@ -86,7 +86,8 @@ TEST(ErrorStop, ReportsAFailedCheckInFourLinesAndExitsWithItsNumber) {
   for (const check_stop& stop : stops) {
     const test::program_run run = run_program({.input = stop.input, .stdin_source = stop.source});
     test::error_report report;
-    ASSERT_TRUE(test::parse_report(run.out, report)) << "input \"" << stop.input << "\" gave:\n" << run.out;
+    ASSERT_TRUE(test::parse_report(run.out, report))
+        << "input \"" << stop.input << "\" gave " << test::describe_status(run.wait_status) << ":\n" << run.out << run.err;
     EXPECT_EQ(report.before, stop.before);
     EXPECT_EQ(report.number, stop.number);
     ASSERT_EQ(report.trace.size(), 2U) << run.out;

@@ -1,34 +1,50 @@
 #!/usr/bin/env bash
-# Show that the program installs into a prefix like any Unix tool: the installed program runs the
-# dialogue, and its manual page renders without a warning.
+# Show that the program installs into a prefix like any Unix tool: the installed program is
+# stripped and runs the dialogue, its report is still looked up by the installed symbolizer
+# through the debug file beside it, and both manual pages render without a warning.
+# Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
-shift
-# What runs the installed program, such as an emulator, if anything.
+export ADDR2LINE=$2
+shift 2
 launcher=("$@")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+fail() { echo "$*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 program="$prefix/bin/toggle-solver"
-page="$prefix/share/man/man1/toggle-solver.1"
-[ -x "$program" ] || { echo "not installed: $program"; exit 1; }
-[ -f "$page" ] || { echo "not installed: $page"; exit 1; }
+symbolizer="$prefix/bin/toggle-solver-symbolize"
+for file in "$program" "$symbolizer"; do [ -x "$file" ] || fail "not installed: $file"; done
+if readelf -S "$program" | grep -q '\.debug_'; then fail "the installed program is not stripped"; fi
+ls "$prefix"/lib/debug/.build-id/*/*.debug >/dev/null 2>&1 || fail "no debug file under $prefix/lib/debug/.build-id"
 
 expected=$(printf 'please write down the %s\r\n' 1 2 3 4 5 6 7 8 9; printf 'the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n')
 actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "${launcher[@]}" "$program")
 [ "$actual" = "$expected" ] || { echo "the installed program wrote:"; printf '%s\n' "$actual" | od -c | head; exit 1; }
 
-if command -v man >/dev/null; then
-  rendered=$(MANWIDTH=80 man -l -P cat "$page" 2>&1)
-elif command -v groff >/dev/null; then
-  rendered=$(groff -man -Tutf8 -ww "$page" 2>&1)
-else
-  echo "neither man nor groff is installed"; exit 1
-fi
-for heading in NAME SYNOPSIS DESCRIPTION INPUT "EXIT STATUS" "ERROR REPORT" "STOP KEYS"; do
-  grep -q "^$heading" <<<"$rendered" || { echo "the page has no $heading section"; exit 1; }
+# A report of the stripped program, looked up without naming the executable.
+report=$(printf '40000\n' | "${launcher[@]}" "$program" || true)
+looked_up=$(printf '%s\n' "$report" | "$symbolizer")
+grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
+grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
+
+for name in toggle-solver toggle-solver-symbolize; do
+  page="$prefix/share/man/man1/$name.1.gz"
+  [ -f "$page" ] || fail "not installed: $page"
+  if command -v man >/dev/null; then
+    rendered=$(MANWIDTH=80 man -l -P cat "$page" 2>&1)
+  elif command -v groff >/dev/null; then
+    rendered=$(gzip -dc "$page" | groff -man -Tutf8 -ww 2>&1)
+  else
+    fail "neither man nor groff is installed"
+  fi
+  sections=(NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "SEE ALSO")
+  [ $name = toggle-solver ] && sections+=(INPUT "ERROR REPORT" "STOP KEYS" SIGNALS)
+  for heading in "${sections[@]}"; do
+    grep -q "^$heading" <<<"$rendered" || fail "$name(1) has no $heading section"
+  done
+  if grep -qi "warning" <<<"$rendered"; then echo "rendering $name(1) warned:"; grep -i warning <<<"$rendered"; exit 1; fi
 done
-if grep -qi "warning" <<<"$rendered"; then echo "rendering warned:"; grep -i warning <<<"$rendered"; exit 1; fi
-echo "installed and rendered"
+echo "installed, run, looked up and rendered"
