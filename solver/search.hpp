@@ -25,9 +25,10 @@ inline constexpr press_pattern kPressPatterns[kButtons] = {
 // Gives whether all nine cells of HA2 are on.
 bool try_combination();
 
-// Tries the combinations in ascending order of 256*J1 + 128*J2 + ... + J9 and stops at the
-// first that solves the board, leaving J1 to J9 at its values and HA2, LABEL2 and I at those of
-// its trial. The press patterns are linearly independent, so every board has exactly one.
+// Finds the first combination, in ascending order of 256*J1 + 128*J2 + ... + J9, that solves the
+// board, leaving J1 to J9 at its values and HA2, LABEL2 and I at those of its trial. The press
+// patterns are linearly independent, so every board has exactly one, which is looked up by the
+// cells that are off and then tried in full.
 void search();
 
 }  // namespace solver
