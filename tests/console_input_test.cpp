@@ -7,6 +7,7 @@
 
 #include "console/input.hpp"
 #include "console/io_error.hpp"
+#include "tests/read_error_numbers.hpp"
 #include "tests/support/console_fake.hpp"
 
 namespace {
@@ -184,6 +185,17 @@ TEST(ReadIntegerAndSkipLine, RecordTheSystemsCodeForAFailedRead) {
   for (const failure_case& c : cases) {
     expect_trace_for_every_cut({.bytes = c.input, .fail_after = c.fail_after, .fail_code = kFailureCode},
                                c.operations, c.expected);
+  }
+}
+
+TEST(FailedRead, IsNumberedByTheSystemsCode) {
+  for (const test::read_error_numbering& numbering : test::read_error_numberings()) {
+    test::console_fake fake;
+    fake.input = {.bytes = "7\n", .fail_after = 2, .fail_code = numbering.code};
+    EXPECT_EQ(console::read_integer(), 7);
+    console::skip_line();
+    console::skip_line();
+    EXPECT_EQ(console::pending_io_error, numbering.number) << "code " << numbering.code;
   }
 }
 

@@ -10,13 +10,11 @@
 
 namespace {
 
+using test::answer;
 using test::lines;
 using test::output_to;
 using test::prompts;
-using test::run_options;
 using test::run_program;
-
-std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
 
 TEST(Dialogue, IgnoresArgumentsAndEnvironment) {
   const std::string input = "1\n0\n2\n7\n-1\n0\n1\n0\n1\n1\n1\n\n\n";

@@ -9,13 +9,11 @@
 
 namespace {
 
+using test::answer;
 using test::lines;
 using test::output_to;
 using test::prompts;
-using test::run_options;
 using test::run_program;
-
-std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
 
 TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
   struct transcript {

@@ -2,6 +2,7 @@
 #include "tests/support/run_program.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -17,7 +18,9 @@
 namespace test {
 namespace {
 
-constexpr auto kRunLimit = std::chrono::seconds(20);
+// How long one run may take before the test fails it; a whole run takes milliseconds, under an
+// emulator too.
+constexpr auto kRunLimit = std::chrono::seconds(5);
 
 int memory_file(const char* name, const std::string& contents) {
   const int handle = memfd_create(name, 0);
@@ -130,6 +133,7 @@ program_run run_program(const run_options& options) {
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   while (waitpid(child, &run.wait_status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the program did not end within " << kRunLimit.count() << " s";
       kill(child, SIGKILL);
       waitpid(child, &run.wait_status, 0);
       break;
@@ -163,6 +167,8 @@ std::string lines(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) joined += text + "\r\n";
   return joined;
 }
+
+std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
 
 std::string source_of(const std::string& address) {
   // A return address points just past its call; one byte back lies inside it.
