@@ -39,14 +39,7 @@ namespace {
 
 }  // namespace
 
-void write_text(std::string_view text, output_channel& channel) {
-  if (pending_io_error != kNoError) return;
-  // Every statement of the dialogue fits the buffer at once.
-  if (text.size() <= sizeof channel.buffer - channel.length) [[likely]] {
-    std::memcpy(channel.buffer + channel.length, text.data(), text.size());
-    channel.length += text.size();
-    return;
-  }
+void write_text_in_pieces(std::string_view text, output_channel& channel) {
   while (!text.empty() && pending_io_error == kNoError) {
     if (channel.length == sizeof channel.buffer) {
       hand_over(channel);
@@ -60,7 +53,7 @@ void write_text(std::string_view text, output_channel& channel) {
   }
 }
 
-void write_integer(std::int32_t value, output_channel& channel) {
+void write_long_integer(std::int32_t value, output_channel& channel) {
   // The magnitude in unsigned arithmetic, so that -2147483648 needs no special case.
   std::uint32_t magnitude = value < 0 ? 0U - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char digits[11];
@@ -72,8 +65,6 @@ void write_integer(std::int32_t value, output_channel& channel) {
   if (value < 0) digits[--first] = '-';
   write_text({digits + first, sizeof digits - first}, channel);
 }
-
-void write_char(char c, output_channel& channel) { write_text({&c, 1}, channel); }
 
 void end_write(output_channel& channel) { hand_over(channel); }
 

@@ -12,7 +12,8 @@ using code_address = std::uintptr_t;
 inline constexpr int kStandardInputHandle = 0;
 inline constexpr int kStandardOutputHandle = 1;
 
-// What one read or write call came to, in terms that do not depend on the system.
+// What one read or write call came to, in terms that do not depend on the system. Small enough
+// to come back in registers.
 struct transfer {
   enum outcome_kind : std::uint8_t {
     done,         // count bytes moved; for a read, 0 is the end of input
@@ -21,8 +22,9 @@ struct transfer {
     failed,       // the call failed with the system's own error code
   };
   outcome_kind outcome = done;
-  std::size_t count = 0;
+  // The system's error code of a failed call.
   int code = 0;
+  std::size_t count = 0;
 };
 
 // Plain function pointers, so that a test can put its own in their place to deliver input in

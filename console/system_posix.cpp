@@ -26,10 +26,10 @@ namespace console {
 namespace {
 
 transfer transfer_of(ssize_t result) {
-  if (result >= 0) return {transfer::done, static_cast<std::size_t>(result), 0};
-  if (errno == EINTR) return {transfer::interrupted, 0, EINTR};
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return {transfer::would_block, 0, errno};
-  return {transfer::failed, 0, errno};
+  if (result >= 0) return {.outcome = transfer::done, .count = static_cast<std::size_t>(result)};
+  if (errno == EINTR) return {.outcome = transfer::interrupted, .code = EINTR};
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return {.outcome = transfer::would_block, .code = errno};
+  return {.outcome = transfer::failed, .code = errno};
 }
 
 transfer read_handle(int handle, void* buffer, std::size_t size) {

@@ -44,14 +44,14 @@ transfer read_handle(int handle, void* buffer, std::size_t size) {
   read_may_wait = false;
   if (ok) {
     // A console read that Ctrl-C cut short succeeds with nothing, which is no end of input.
-    if (delivered == 0 && code == ERROR_OPERATION_ABORTED) return {transfer::interrupted};
-    return {transfer::done, delivered};
+    if (delivered == 0 && code == ERROR_OPERATION_ABORTED) return {.outcome = transfer::interrupted};
+    return {.outcome = transfer::done, .count = delivered};
   }
   switch (code) {
     // That is how a pipe ends once its writer has closed it.
-    case ERROR_BROKEN_PIPE: return {transfer::done, 0};
-    case ERROR_OPERATION_ABORTED: return {transfer::interrupted};
-    default: return {transfer::failed, 0, static_cast<int>(code)};
+    case ERROR_BROKEN_PIPE: return {.outcome = transfer::done, .count = 0};
+    case ERROR_OPERATION_ABORTED: return {.outcome = transfer::interrupted};
+    default: return {.outcome = transfer::failed, .code = static_cast<int>(code)};
   }
 }
 
@@ -59,9 +59,9 @@ transfer write_handle(int handle, const void* buffer, std::size_t size) {
   DWORD taken = 0;
   const DWORD offered = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
   if (!WriteFile(system_handle(handle), buffer, offered, &taken, nullptr)) {
-    return {transfer::failed, 0, static_cast<int>(GetLastError())};
+    return {.outcome = transfer::failed, .code = static_cast<int>(GetLastError())};
   }
-  return {transfer::done, taken};
+  return {.outcome = transfer::done, .count = taken};
 }
 
 bool handle_is_character_device(int handle) { return GetFileType(system_handle(handle)) == FILE_TYPE_CHAR; }

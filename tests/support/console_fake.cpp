@@ -23,13 +23,13 @@ console::transfer fake_read(int, void* buffer, std::size_t size) {
   if (in.calls++ == in.key_during_call) console::record_stop_key(console::interrupt_key);
   if (in.interruptions > 0) {
     --in.interruptions;
-    return {console::transfer::interrupted};
+    return {.outcome = console::transfer::interrupted};
   }
   if (in.would_block > 0) {
     --in.would_block;
-    return {console::transfer::would_block};
+    return {.outcome = console::transfer::would_block};
   }
-  if (in.delivered >= in.fail_after) return {console::transfer::failed, 0, in.fail_code};
+  if (in.delivered >= in.fail_after) return {.outcome = console::transfer::failed, .code = in.fail_code};
   std::size_t count = in.bytes.size() - in.delivered;
   if (count > size) count = size;
   const std::size_t limit = in.deliveries < in.cuts.size() ? in.cuts[in.deliveries] : in.chunk;
@@ -38,7 +38,7 @@ console::transfer fake_read(int, void* buffer, std::size_t size) {
   if (in.fail_after != kUnlimited && count > in.fail_after - in.delivered) count = in.fail_after - in.delivered;
   std::memcpy(buffer, in.bytes.data() + in.delivered, count);
   in.delivered += count;
-  return {console::transfer::done, count};
+  return {.outcome = console::transfer::done, .count = count};
 }
 
 console::transfer fake_write(int, const void* buffer, std::size_t size) {
@@ -47,20 +47,20 @@ console::transfer fake_write(int, const void* buffer, std::size_t size) {
   record("[" + given + "]");
   if (out.interruptions > 0) {
     --out.interruptions;
-    return {console::transfer::interrupted};
+    return {.outcome = console::transfer::interrupted};
   }
   if (out.would_block > 0) {
     --out.would_block;
-    return {console::transfer::would_block};
+    return {.outcome = console::transfer::would_block};
   }
   const std::size_t index = out.calls.size();
   if (static_cast<int>(index) == out.key_during_call) console::record_stop_key(console::interrupt_key);
   out.calls.push_back(given);
-  if (index >= out.fail_from_call && index < out.fail_until) return {console::transfer::failed, 0, out.fail_code};
+  if (index >= out.fail_from_call && index < out.fail_until) return {.outcome = console::transfer::failed, .code = out.fail_code};
   const std::size_t taken = size < out.accept_at_most ? size : out.accept_at_most;
   out.bytes.append(given, 0, taken);
-  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, static_cast<unsigned>(taken)) < 0) return {console::transfer::failed, 0, 0};
-  return {console::transfer::done, taken};
+  if (out.mirror_to >= 0 && write(out.mirror_to, buffer, static_cast<unsigned>(taken)) < 0) return {.outcome = console::transfer::failed, .code = 0};
+  return {.outcome = console::transfer::done, .count = taken};
 }
 
 bool fake_is_character_device(int handle) {
