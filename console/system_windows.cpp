@@ -5,7 +5,6 @@
 #include <atomic>
 
 #include "console/io_error.hpp"
-#include "console/run.hpp"
 #include "console/system.hpp"
 
 // The start of the executable's image, put there by the linker.
