@@ -52,8 +52,7 @@ int standard_input_for(const run_options& options) {
   return memory_file("stdin", options.input);
 }
 
-}  // namespace
-
+// The words that run the program: the launcher's, if any, the program's path, the arguments.
 std::vector<std::string> program_command(const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   // The launcher, such as an emulator, comes as words separated by '|'.
@@ -67,6 +66,8 @@ std::vector<std::string> program_command(const std::vector<std::string>& argumen
   words.insert(words.end(), arguments.begin(), arguments.end());
   return words;
 }
+
+}  // namespace
 
 void execute_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
   std::vector<std::string> words = program_command(arguments);

@@ -33,8 +33,6 @@ struct program_run {
 
 program_run run_program(const run_options& options);
 
-// The words that run the program: the launcher's, if any, the program's path, the arguments.
-std::vector<std::string> program_command(const std::vector<std::string>& arguments = {});
 // In a child: runs the program, with the given environment instead of the inherited one if any.
 [[noreturn]] void execute_program(const std::vector<std::string>& arguments = {},
                                   const std::vector<std::string>& environment = {});
