@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Show that the program installs into a prefix like any Unix tool: the installed program is
 # stripped and runs the dialogue, its report is still looked up by the installed symbolizer
-# through the debug file beside it, and both manual pages render without a warning.
+# through the debug file beside it, and both manual pages render without a warning, read with man
+# and with groff alone.
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
@@ -33,18 +34,25 @@ grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did 
 for name in toggle-solver toggle-solver-symbolize; do
   page="$prefix/share/man/man1/$name.1.gz"
   [ -f "$page" ] || fail "not installed: $page"
-  if command -v man >/dev/null; then
-    rendered=$(MANWIDTH=80 man -l -P cat "$page" 2>&1)
-  elif command -v groff >/dev/null; then
-    rendered=$(gzip -dc "$page" | groff -man -Tutf8 -ww 2>&1)
-  else
-    fail "neither man nor groff is installed"
-  fi
   sections=(NAME SYNOPSIS DESCRIPTION "EXIT STATUS" "SEE ALSO")
   [ $name = toggle-solver ] && sections+=(INPUT "ERROR REPORT" "STOP KEYS" SIGNALS)
-  for heading in "${sections[@]}"; do
-    grep -q "^$heading" <<<"$rendered" || fail "$name(1) has no $heading section"
+  # Each way a reader may have of reading the page: man, and groff alone (groff-base).
+  renderers=()
+  command -v man >/dev/null && renderers+=(man)
+  command -v groff >/dev/null && renderers+=(groff)
+  [ ${#renderers[@]} -gt 0 ] || fail "neither man nor groff is installed (Debian: groff-base)"
+  for renderer in "${renderers[@]}"; do
+    if [ $renderer = man ]; then
+      rendered=$(MANWIDTH=80 man -l -P cat "$page" 2>&1)
+    else
+      rendered=$(gzip -dc "$page" | groff -man -Tutf8 -ww 2>&1)
+    fi
+    # groff marks bold and underlined text by overstriking or by SGR escapes; compare the plain text.
+    rendered=$(sed -e 's/.\x08//g' -e 's/\x1b\[[0-9;]*m//g' <<<"$rendered")
+    for heading in "${sections[@]}"; do
+      grep -q "^$heading" <<<"$rendered" || fail "$name(1) has no $heading section when read with $renderer"
+    done
+    if grep -qi "warning" <<<"$rendered"; then echo "reading $name(1) with $renderer warned:"; grep -i warning <<<"$rendered"; exit 1; fi
   done
-  if grep -qi "warning" <<<"$rendered"; then echo "rendering $name(1) warned:"; grep -i warning <<<"$rendered"; exit 1; fi
 done
 echo "installed, run, looked up and rendered"
