@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Runs a document's examples with cram and compares what they print with what the document shows.
+
+An example is a block of a README.md (a fenced block) or of a manual page (.EX to .EE) whose first
+line is a command, "$ command", followed by what it prints; or a block that shows only output,
+such as a report, preceded by the command that gives it in a comment the reader does not see
+("<!-- $ command -->" in Markdown, '.\\" $ command' in a manual page). Each is handed to cram as a
+shell transcript and run as written, from a directory where build/, tools/ and build-windows/
+are the build tree, the source tree's tools/ and the Windows build, and the program and its
+tools are on the PATH.
+
+The transcripts show what a terminal shows: the carriage return before each line feed is left out.
+
+The figures of a report and its look-ups depend on the toolchain. Built with the one the
+documents name, they are compared exactly; with any other, only their form is compared (an
+address is 8 upper-case hexadecimal digits, a line number is a number), and the look-ups are
+made at the addresses this build printed. With --refresh, the document is rewritten with what
+this build printed, and the look-ups' addresses with it.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+WINDOWS_IMAGE_BASE = 0x140000000
+REPORT_FIRST = re.compile(r"^Runtime error \d+ at 0x([0-9A-F]{8})$")
+REPORT_LINE = re.compile(r"^  0x([0-9A-F]{8})$")
+# Terminal rendering: the line end CR LF shows as a line end.
+SHOWN_AS_ON_A_TERMINAL = "sed 's/\\r$//'"
+
+MAN_ESCAPES = [("\\e", "\\"), ("\\(aq", "'"), ("\\(dq", '"'), ("\\-", "-"), ("\\&", "")]
+
+
+class Block:
+    """One example: its commands, each with the output shown, and where it lies in the document."""
+
+    def __init__(self, first, last, hidden, marker):
+        self.first = first  # index of the block's first content line
+        self.last = last  # index just past its last content line
+        self.hidden = hidden  # the command that gives a block shown without one, or None
+        self.marker = marker  # index of the comment line that holds that command
+        self.steps = []  # [command, [output lines]]
+        self.sources = []  # each step's command as the document writes it
+
+    def is_windows(self):
+        return any(".exe" in command for command, _ in self.steps)
+
+    def is_report(self):
+        return any(REPORT_FIRST.match(line) for _, output in self.steps for line in output)
+
+
+def unescape_man(line):
+    for escape, text in MAN_ESCAPES:
+        line = line.replace(escape, text)
+    return line
+
+
+def escape_man(line):
+    line = line.replace("\\", "\\e").replace("-", "\\-")
+    if line.startswith((".", "'")):
+        line = "\\&" + line
+    if line.endswith(" "):
+        line += "\\&"  # a blank at the end of a line stays visible to a reader of the source
+    return line
+
+
+def parse(lines, kind):
+    """Finds the examples in a document's lines."""
+    blocks = []
+    if kind == "markdown":
+        opening, closing = re.compile(r"^```"), re.compile(r"^```\s*$")
+        hidden_command = re.compile(r"^<!-- \$ (.*) -->$")
+        unescape = lambda line: line
+    else:
+        opening, closing = re.compile(r"^\.EX\s*$"), re.compile(r"^\.EE\s*$")
+        hidden_command = re.compile(r'^\.\\" \$ (.*)$')
+        unescape = unescape_man
+    index = 0
+    while index < len(lines):
+        if not opening.match(lines[index]):
+            index += 1
+            continue
+        marker = index - 1
+        previous = hidden_command.match(lines[marker]) if marker >= 0 else None
+        if kind == "man" and not previous and index > 1:
+            marker = index - 2  # across the .in that indents the block
+            previous = hidden_command.match(lines[marker])
+        end = index + 1
+        while end < len(lines) and not closing.match(lines[end]):
+            end += 1
+        content = [unescape(line) for line in lines[index + 1:end]]
+        block = Block(index + 1, end, unescape(previous.group(1)) if previous else None, marker)
+        if block.hidden is not None:
+            block.steps.append([block.hidden, content])
+            block.sources.append(previous.group(1))
+        elif content and content[0].startswith("$ "):
+            for raw, line in zip(lines[index + 1:end], content):
+                if line.startswith("$ "):
+                    block.steps.append([line[2:], []])
+                    block.sources.append(raw[2:])
+                else:
+                    block.steps[-1][1].append(line)
+        if block.steps:
+            blocks.append(block)
+        index = end + 1
+    return blocks
+
+
+def form_of(line):
+    """A pattern that holds for the line whatever the toolchain's figures are."""
+    pattern = re.escape(line)
+    pattern = re.sub(r"0x[0-9A-F]{8}\b", "0x[0-9A-F]{8}", pattern)
+    pattern = re.sub(r"0x[0-9A-Fa-f]+\b", "0x[0-9A-Fa-f]+", pattern)
+    pattern = re.sub(r"(\\\.(?:cpp|hpp|c|h)):[0-9]+", r"\1:[0-9]+", pattern)
+    return pattern
+
+
+def write_transcript(path, blocks, setup, exact):
+    with open(path, "w") as out:
+        out.write("The documents' examples, as a cram transcript.\n\n")
+        for command in setup:
+            out.write(f"  $ {command}\n")
+        for number, block in enumerate(blocks):
+            for step, (command, output) in enumerate(block.steps):
+                out.write(f"\nexample {number} step {step}:\n")
+                out.write(f"  $ {{ {command}\n  > }} 2>&1 | {SHOWN_AS_ON_A_TERMINAL}\n")
+                for line in output:
+                    if exact or form_of(line) == re.escape(line):
+                        out.write(f"  {line}\n")
+                    else:
+                        out.write(f"  {form_of(line)} (re)\n")
+
+
+def run_cram(cram, path):
+    """Runs the transcript; gives what each step printed if anything differed, else None."""
+    result = subprocess.run([cram, "--shell=/bin/bash", path], stdout=subprocess.PIPE,
+                            stderr=subprocess.STDOUT, text=True)
+    error_file = path + ".err"
+    if result.returncode == 0:
+        return None, result.stdout
+    if not os.path.exists(error_file):
+        sys.exit(f"cram did not run the examples:\n{result.stdout}")
+    printed = {}
+    key = None
+    with open(error_file) as err:
+        for line in err.read().split("\n"):
+            match = re.match(r"^example (\d+) step (\d+):$", line)
+            if match:
+                key = (int(match.group(1)), int(match.group(2)))
+                printed[key] = []
+            elif key and line.startswith("  > "):
+                continue
+            elif key and line.startswith("  $ "):
+                continue
+            elif key and line.startswith("  "):
+                printed[key].append(line[2:])
+            elif line == "" and key:
+                key = None
+    return printed, result.stdout
+
+
+def addresses_of(lines):
+    found = []
+    for line in lines:
+        match = REPORT_FIRST.match(line) or REPORT_LINE.match(line)
+        if match:
+            found.append(int(match.group(1), 16))
+    return found
+
+
+def moved_addresses(blocks, printed, bias):
+    """Where each address that the documents' reports show lies in this build's reports."""
+    moved = {}
+    for number, block in enumerate(blocks):
+        for step, (_, output) in enumerate(block.steps):
+            now = printed.get((number, step))
+            if now is None:
+                continue
+            for old, new in zip(addresses_of(output), addresses_of(now)):
+                for offset in (0, -1):
+                    moved[old + offset] = new + offset
+                    moved[bias + old + offset] = bias + new + offset
+    return moved
+
+
+def move_command(command, moved):
+    def replace(match):
+        old = int(match.group(1), 16)
+        if old not in moved:
+            return match.group(0)
+        return "0x" + format(moved[old], "0%dX" % len(match.group(1)))
+    return re.sub(r"0x([0-9A-Fa-f]+)\b", replace, command)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("document")
+    parser.add_argument("--kind", choices=["markdown", "man"], required=True)
+    parser.add_argument("--cram", required=True)
+    parser.add_argument("--build", required=True, help="the build tree of the program")
+    parser.add_argument("--source", required=True, help="the source tree")
+    parser.add_argument("--windows", help="the Windows build's .exe; then its examples are run")
+    parser.add_argument("--work", required=True, help="a directory for the transcript")
+    parser.add_argument("--reference", action="store_true",
+                        help="the build is made with the toolchain that the documents' figures come from")
+    parser.add_argument("--refresh", action="store_true", help="rewrite the document with what is printed")
+    args = parser.parse_args()
+
+    with open(args.document) as document:
+        lines = document.read().split("\n")
+    windows = args.windows is not None
+    blocks = [block for block in parse(lines, args.kind) if block.is_windows() == windows]
+    if not blocks:
+        sys.exit(f"{args.document}: no examples found")
+
+    program_dir = os.path.abspath(args.build)
+    tools = os.path.join(os.path.abspath(args.source), "tools")
+    setup = [f"ln -s {program_dir} build && ln -s {tools} tools",
+             f"export PATH={program_dir}:{tools}:$PATH"]
+    bias = 0
+    if windows:
+        setup.append(f"ln -s {os.path.dirname(os.path.abspath(args.windows))} build-windows")
+        bias = WINDOWS_IMAGE_BASE
+        # The program's toolchain by what it names in the executable: mingw-w64's GCC 12.
+        with open(args.windows, "rb") as exe:
+            reference = b"GCC: (GNU) 12-posix" in exe.read()
+    else:
+        comment = subprocess.run(["readelf", "-p", ".comment", os.path.join(program_dir, "toggle-solver")],
+                                 stdout=subprocess.PIPE, text=True).stdout
+        reference = args.reference and "GCC: (Debian 12." in comment
+    name = os.path.basename(args.document) + (".windows" if windows else "")
+    os.makedirs(args.work, exist_ok=True)
+    transcript = os.path.join(args.work, name + ".t")
+    if os.path.exists(transcript + ".err"):
+        os.remove(transcript + ".err")
+
+    write_transcript(transcript, blocks, setup, exact=True)
+    printed, report = run_cram(args.cram, transcript)
+    if printed is None:
+        print(f"{args.document}: every example prints what it shows")
+        return 0
+    if reference and not args.refresh:
+        print(report)
+        sys.exit(f"{args.document}: an example does not print what it shows (above: - shown, + printed)")
+    if args.refresh and not reference:
+        sys.exit(f"{args.document}: refresh only with the documents' own toolchain")
+
+    # The look-ups, made at the addresses this build printed.
+    moved = moved_addresses(blocks, printed, bias)
+    for block in blocks:
+        for number, step in enumerate(block.steps):
+            command = move_command(step[0], moved)
+            if command != step[0]:
+                step[0] = command
+                block.sources[number] = move_command(block.sources[number], moved)
+    write_transcript(transcript, blocks, setup, exact=args.refresh)
+    printed, report = run_cram(args.cram, transcript)
+    if not args.refresh:
+        if printed is not None:
+            print(report)
+            sys.exit(f"{args.document}: an example does not print what it shows, even in form")
+        print(f"{args.document}: every example prints what it shows, in form (not the documents' toolchain)")
+        return 0
+
+    # Rewrite each block from its commands and what they printed, last block first.
+    escape = escape_man if args.kind == "man" else (lambda line: line)
+    for number in reversed(range(len(blocks))):
+        block = blocks[number]
+        content = []
+        for step, (command, output) in enumerate(block.steps):
+            now = printed.get((number, step), output) if printed else output
+            if any(line.endswith((" (esc)", " (no-eol)")) for line in now):
+                sys.exit(f"{args.document}: example {number} printed what a document cannot show")
+            if block.hidden is None:
+                content.append("$ " + block.sources[step])
+            content.extend(escape(line) for line in now)
+        lines[block.first:block.last] = content
+        if block.hidden is not None:
+            lines[block.marker] = (f"<!-- $ {block.sources[0]} -->" if args.kind == "markdown"
+                                   else f'.\\" $ {block.sources[0]}')
+    with open(args.document, "w") as document:
+        document.write("\n".join(lines))
+    print(f"{args.document}: rewritten with what this build prints")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
