@@ -223,6 +223,9 @@ def main():
     if windows:
         setup.append(f"ln -s {os.path.dirname(os.path.abspath(args.windows))} build-windows")
         bias = WINDOWS_IMAGE_BASE
+        # A wine prefix made on first use says so; make it before the transcript runs.
+        subprocess.run(["wineboot", "--init"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The program's toolchain by what it names in the executable: mingw-w64's GCC 12.
         with open(args.windows, "rb") as exe:
             reference = b"GCC: (GNU) 12-posix" in exe.read()
