@@ -20,9 +20,9 @@ this build printed, and the look-ups' addresses with it.
 import argparse
 import os
 import re
+import shlex
 import subprocess
 import sys
-import tempfile
 
 WINDOWS_IMAGE_BASE = 0x140000000
 REPORT_FIRST = re.compile(r"^Runtime error \d+ at 0x([0-9A-F]{8})$")
@@ -135,9 +135,11 @@ def write_transcript(path, blocks, setup, exact):
 
 def run_cram(cram, path):
     """Runs the transcript; gives what each step printed if anything differed, else None."""
+    error_file = path + ".err"
+    if os.path.exists(error_file):
+        os.remove(error_file)
     result = subprocess.run([cram, "--shell=/bin/bash", path], stdout=subprocess.PIPE,
                             stderr=subprocess.STDOUT, text=True)
-    error_file = path + ".err"
     if result.returncode == 0:
         return None, result.stdout
     if not os.path.exists(error_file):
@@ -217,11 +219,11 @@ def main():
 
     program_dir = os.path.abspath(args.build)
     tools = os.path.join(os.path.abspath(args.source), "tools")
-    setup = [f"ln -s {program_dir} build && ln -s {tools} tools",
-             f"export PATH={program_dir}:{tools}:$PATH"]
+    setup = [f"ln -s {shlex.quote(program_dir)} build && ln -s {shlex.quote(tools)} tools",
+             f"export PATH={shlex.quote(program_dir)}:{shlex.quote(tools)}:$PATH"]
     bias = 0
     if windows:
-        setup.append(f"ln -s {os.path.dirname(os.path.abspath(args.windows))} build-windows")
+        setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} build-windows")
         bias = WINDOWS_IMAGE_BASE
         # A wine prefix made on first use says so; make it before the transcript runs.
         subprocess.run(["wineboot", "--init"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -236,8 +238,6 @@ def main():
     name = os.path.basename(args.document) + (".windows" if windows else "")
     os.makedirs(args.work, exist_ok=True)
     transcript = os.path.join(args.work, name + ".t")
-    if os.path.exists(transcript + ".err"):
-        os.remove(transcript + ".err")
 
     write_transcript(transcript, blocks, setup, exact=True)
     printed, report = run_cram(args.cram, transcript)
