@@ -111,40 +111,31 @@ converted_token convert_token(std::string_view token) {
 
 namespace {
 
-// A run of at most this many decimal digits cannot pass the signed 32-bit limit.
-constexpr std::size_t kDigitsBelowLimit = 9;
-
-// The token that nearly every line holds: a few decimal digits and then a separator, all in the
-// current delivery. Read in place, it needs no copy and no general conversion; any other token
-// is left, unconsumed, to the general way.
-bool read_plain_decimal(std::int32_t& value) {
-  input_channel& in = standard_input;
-  std::size_t end = in.position;
-  std::int32_t magnitude = 0;
-  while (end < in.length && end - in.position < kDigitsBelowLimit && in.buffer[end] >= '0' && in.buffer[end] <= '9') {
-    magnitude = magnitude * 10 + (in.buffer[end] - '0');
-    ++end;
-  }
-  if (end == in.position || end == in.length || !is_separator(in.buffer[end])) return false;
-  in.position = end;
-  value = magnitude;
-  return true;
-}
-
-// Collects the token, across deliveries, and converts it.
+// Collects the token, across deliveries, and converts it. A token that ends within the current
+// delivery, as nearly every one does, is converted where it lies, with no copy.
 [[gnu::noinline]] std::int32_t read_token() {
   input_channel& in = standard_input;
-  char token[kTokenLimit];
-  std::size_t size = 0;
-  do {
-    // A longer run is no number this program can read; cutting it would change its value.
-    if (size == kTokenLimit) {
-      pending_io_error = kNumberUnreadable;
-      return 0;
-    }
-    token[size++] = in.buffer[in.position++];
-  } while (have_character() && !is_separator(next_character()));
-  const converted_token converted = convert_token({token, size});
+  const std::size_t start = in.position;
+  const std::size_t room = in.length - start < kTokenLimit ? in.length - start : kTokenLimit;
+  std::size_t end = start;
+  while (end - start < room && !is_separator(in.buffer[end])) ++end;
+  converted_token converted;
+  if (end < in.length && is_separator(in.buffer[end])) {
+    in.position = end;
+    converted = convert_token({in.buffer + start, end - start});
+  } else {
+    char token[kTokenLimit];
+    std::size_t size = 0;
+    do {
+      // A longer run is no number this program can read; cutting it would change its value.
+      if (size == kTokenLimit) {
+        pending_io_error = kNumberUnreadable;
+        return 0;
+      }
+      token[size++] = in.buffer[in.position++];
+    } while (have_character() && !is_separator(next_character()));
+    converted = convert_token({token, size});
+  }
   if (!converted.ok) {
     pending_io_error = kNumberUnreadable;
     return 0;
@@ -171,8 +162,6 @@ std::int32_t read_integer() {
       return 0;
     }
   }
-  std::int32_t value = 0;
-  if (read_plain_decimal(value)) return value;
   return read_token();
 }
 

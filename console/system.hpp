@@ -12,8 +12,8 @@ using code_address = std::uintptr_t;
 inline constexpr int kStandardInputHandle = 0;
 inline constexpr int kStandardOutputHandle = 1;
 
-// What one read or write call came to, in terms that do not depend on the system. Small enough
-// to come back in registers.
+// What one read or write call came to, in terms that do not depend on the system. It comes back
+// in two registers on x86-64 Linux and AArch64; Win64 returns any structure over 8 bytes in memory.
 struct transfer {
   enum outcome_kind : std::uint8_t {
     done,         // count bytes moved; for a read, 0 is the end of input

@@ -20,7 +20,7 @@ inline constexpr std::int16_t kPressed = 1;
 
 // The board as the user entered it; the search only reads it.
 extern cell HA[kBoardSlots];
-// The trial board, rebuilt from HA for every combination tried.
+// The trial board: a copy of all of HA with a combination's presses tried on it in full.
 extern cell HA2[kBoardSlots];
 // The press switches, one per button: 0 not pressed, 1 pressed.
 extern std::int16_t J1, J2, J3, J4, J5, J6, J7, J8, J9;

@@ -1,7 +1,10 @@
-// The trial of one press combination and the nested enumeration of all 512.
+// The trial of one press combination, and the search that tries all 512 in ascending order.
 #include "solver/search.hpp"
 
 namespace solver {
+
+int trials_made = 0;
+
 namespace {
 
 // Toggling a cell also normalises it: any on value becomes 0, and 0 becomes 1.
@@ -12,48 +15,41 @@ using cell_set = std::uint16_t;
 
 constexpr cell_set cell_bit(int index) { return static_cast<cell_set>(1U << (index - 1)); }
 
-struct toggle_sets {
-  cell_set of_button[kButtons] = {};
-};
-
-constexpr toggle_sets make_toggle_sets() {
-  toggle_sets sets;
-  for (int button = 0; button < kButtons; ++button) {
-    const press_pattern& pattern = kPressPatterns[button];
-    for (int k = 0; k < pattern.count; ++k) sets.of_button[button] ^= cell_bit(pattern.cells[k]);
-  }
-  return sets;
-}
-
-inline constexpr toggle_sets kToggleSets = make_toggle_sets();
-
 // The combination number is 256*J1 + ... + J9: button b's switch is bit 9 - b.
 constexpr int kCombinations = 512;
 constexpr bool pressed_in(int number, int button) { return ((number >> (kButtons - button)) & 1) != 0; }
 
-// For every set of cells to toggle, the combination that toggles exactly those. The nine press
-// patterns are independent, so each set has one such combination; going through them in the
-// search's order keeps the first even if a set had more.
-struct solution_table {
-  std::int16_t combination_for[kCombinations] = {};
-  bool found[kCombinations] = {};
+// For each combination, the cells its presses toggle an odd number of times. Only a cell's
+// parity decides whether it ends on, so these are the cells that a trial turns over.
+struct toggled_cells {
+  cell_set by_combination[kCombinations] = {};
 };
 
-constexpr solution_table make_solution_table() {
-  solution_table table;
+constexpr toggled_cells make_toggled_cells() {
+  toggled_cells toggled;
   for (int number = 0; number < kCombinations; ++number) {
-    cell_set toggled = 0;
     for (int button = 1; button <= kButtons; ++button) {
-      if (pressed_in(number, button)) toggled ^= kToggleSets.of_button[button - 1];
+      if (!pressed_in(number, button)) continue;
+      const press_pattern& pattern = kPressPatterns[button - 1];
+      for (int k = 0; k < pattern.count; ++k) toggled.by_combination[number] ^= cell_bit(pattern.cells[k]);
     }
-    if (table.found[toggled]) continue;
-    table.found[toggled] = true;
-    table.combination_for[toggled] = static_cast<std::int16_t>(number);
   }
-  return table;
+  return toggled;
 }
 
-inline constexpr solution_table kSolutions = make_solution_table();
+inline constexpr toggled_cells kToggled = make_toggled_cells();
+
+// No two combinations toggle the same cells, so each of the 512 sets of cells is toggled by
+// exactly one: every on/off board has one solving combination, and the search always meets it.
+constexpr bool toggle_distinct_cells() {
+  bool seen[kCombinations] = {};
+  for (const cell_set cells : kToggled.by_combination) {
+    if (seen[cells]) return false;
+    seen[cells] = true;
+  }
+  return true;
+}
+static_assert(toggle_distinct_cells());
 
 cell_set off_cells() {
   cell_set off = 0;
@@ -81,13 +77,19 @@ bool try_combination() {
 }
 
 void search() {
-  // Only the on/off parity of each cell decides a trial, so of the 512 combinations the only one
-  // that can turn every cell on is the one that toggles exactly the cells that are off: it is
-  // looked up, and then tried in full as the search would have tried it.
-  const int number = kSolutions.combination_for[off_cells()];
+  // Each trial works on the board's nine on/off bits: a combination leaves all nine cells on
+  // when the cells its presses toggle are exactly those that are off. The first one ends it.
+  const cell_set off = off_cells();
+  int number = 0;
+  trials_made = 1;
+  while (kToggled.by_combination[number] != off) {
+    ++number;
+    ++trials_made;
+  }
   for (int button = 1; button <= kButtons; ++button) {
     *switches[button - 1] = pressed_in(number, button) ? kPressed : std::int16_t{0};
   }
+  // The combination found, tried in full, so that HA2, LABEL2 and I hold what its trial gives.
   try_combination();
 }
 

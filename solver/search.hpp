@@ -1,4 +1,4 @@
-// The exhaustive search over the 512 press combinations.
+// The press patterns, the trial of one combination, and the search over all 512 in order.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +25,13 @@ inline constexpr press_pattern kPressPatterns[kButtons] = {
 // Gives whether all nine cells of HA2 are on.
 bool try_combination();
 
-// Finds the first combination, in ascending order of 256*J1 + 128*J2 + ... + J9, that solves the
-// board, leaving J1 to J9 at its values and HA2, LABEL2 and I at those of its trial. The press
-// patterns are linearly independent, so every board has exactly one, which is looked up by the
-// cells that are off and then tried in full.
+// Finds the first combination, in ascending order of 256*J1 + 128*J2 + ... + J9 from 0, that
+// solves the board: tries them one by one on the board's on/off bits, stops at the first whose
+// presses leave all nine cells on, leaves J1 to J9 at its values, and tries it in full, so that
+// HA2, LABEL2 and I hold what its trial gives.
 void search();
+
+// The number of combinations the last search tried: the solving combination's number plus one.
+extern int trials_made;
 
 }  // namespace solver

@@ -92,4 +92,33 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
   }
 }
 
+TEST(LiveDialogue, WithLinesEndingInALoneCrEachPromptFromCellTwoOnComesOneLineLate) {
+  // A lone CR could be the first half of a CR LF, so the read that ends a line waits for one
+  // more byte before the next prompt is written. Fed one line at a time, each prompt from cell 2
+  // on comes only with the line after the one that ended its cell.
+  const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
+  const std::string prompts_in_order[] = {
+      "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
+      "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
+      "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
+      "please write down the 9\r\n"};
+  test::interactive_program program({});
+  EXPECT_EQ(program.output_until_waiting(), prompts_in_order[0]);
+  program.type_line(answers[0], "\r");
+  EXPECT_EQ(program.output_until_waiting(), "") << "the second prompt came before its answer was sent";
+  for (std::size_t k = 1; k < std::size(answers); ++k) {
+    program.type_line(answers[k], "\r");
+    EXPECT_EQ(program.output_until_waiting(), prompts_in_order[k]) << "after answer " << k + 1;
+  }
+  // The answer comes with the first of the two last lines, and the run ends only with a third.
+  program.type_line("", "\r");
+  EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
+  program.type_line("anything", "\r");
+  EXPECT_EQ(program.output_until_waiting(), "");
+  EXPECT_TRUE(program.running());
+  program.type_line("", "\r");
+  EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
+  EXPECT_EQ(program.standard_error(), "");
+}
+
 }  // namespace

@@ -65,7 +65,7 @@ TEST(Model, EveryBoardHasExactlyOneSolvingCombination) {
   }
 }
 
-TEST(Search, SolvesTheKnownBoards) {
+TEST(Search, SolvesTheKnownBoardsAfterTryingEveryEarlierCombination) {
   struct row {
     board cells;
     std::vector<int> pressed;
@@ -90,6 +90,8 @@ TEST(Search, SolvesTheKnownBoards) {
     solver::search();
     EXPECT_EQ(pressed_buttons(), r.pressed) << "board number " << (&r - rows);
     EXPECT_EQ(combination_number(), r.number) << "board number " << (&r - rows);
+    // The combinations are tried one by one from 0, and the first that solves ends the search.
+    EXPECT_EQ(solver::trials_made, r.number + 1) << "board number " << (&r - rows);
   }
 }
 
@@ -102,6 +104,7 @@ TEST(Search, EveryOnOffBoardGetsTheCombinationThatSolvesIt) {
     const int found = combination_number();
     // Being the only one, it is also the first in the order of the search.
     ASSERT_TRUE(presses_turn_all_on(cells, found)) << "board " << bits << " combination " << found;
+    EXPECT_EQ(solver::trials_made, found + 1) << "board " << bits;
     EXPECT_EQ(solver::LABEL2, 1);
     EXPECT_EQ(solver::I, 10);
   }
