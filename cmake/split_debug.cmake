@@ -9,7 +9,9 @@ if(STRIP_INSTALLED)
                           "${root}/${PROGRAM}" COMMAND_ERROR_IS_FATAL ANY)
   return()
 endif()
-execute_process(COMMAND ${READELF} -n ${DEBUG_OF} OUTPUT_VARIABLE notes COMMAND_ERROR_IS_FATAL ANY)
+# readelf's words are matched, so they must not be translated.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${READELF} -n ${DEBUG_OF} OUTPUT_VARIABLE notes
+                COMMAND_ERROR_IS_FATAL ANY)
 if(NOT notes MATCHES "Build ID: ([0-9a-f][0-9a-f])([0-9a-f]+)")
   message(FATAL_ERROR "${DEBUG_OF} has no build ID to name its debug file by")
 endif()
