@@ -61,11 +61,12 @@ add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_
 set(CPACK_GENERATOR DEB)
 # The packages and CPack's work land in the build tree, wherever cpack is run from.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-# The packages' time stamps: SOURCE_DATE_EPOCH, by default the time of the commit packaged.
-# The date of the changelog's entry, for a tree that is not a git checkout.
+# The packages' time stamps: SOURCE_DATE_EPOCH, by default the time of the commit packaged, and
+# outside git the date of the changelog's entry.
 set(TOGGLE_RELEASE_TIME 1797962400)
 configure_file(cmake/package_time.cmake.in package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+# The modes of the .deb's own members, which CPack takes from the umask.
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 set(CPACK_PACKAGE_NAME toggle-solver)
 set(CPACK_PACKAGE_VENDOR "The toggle-solver developers")
