@@ -59,6 +59,7 @@ sed "s/${check201#0x}/00000010/" "$work/201.crlf" >"$work/in-no-routine"
 sed "s/${into_main#0x}/${check201#0x}/" "$work/201.crlf" >"$work/last-in-dialogue"
 mkdir "$work/stripped"
 "$objcopy" --strip-debug "$program" "$work/stripped/toggle-solver"
+printf '\177ELF, and no more' >"$work/damaged"
 mkfifo "$work/fifo"
 mkdir "$work/directory"
 
@@ -113,6 +114,7 @@ row "a missing report file"                          3 "$W/nothing"        "cann
 row "a directory as report file"                     3 "$W/nothing"        "cannot read .*Is a directory"    "$W/nothing"      symbolize -e "$program" "$W/directory"
 row "no report in the input"                         1 "$W/nothing"        "no error report in standard input" "$W/no-report"  symbolize -e "$program"
 row "another program"                                6 "$W/nothing"        "/bin/true is not toggle-solver"  "$W/201.crlf"     symbolize -e /bin/true
+row "a damaged ELF file"                             6 "$W/nothing"        "damaged is a damaged ELF file"   "$W/201.crlf"     symbolize -e "$W/damaged"
 row "another build: a check outside the dialogue"    6 "$W/nothing"        "lies in main, not in the dialogue" "$W/check-in-main" symbolize -e "$program"
 row "another build: the last address not in main"    6 "$W/nothing"        "not in main"                     "$W/last-in-dialogue" symbolize -e "$program"
 row "another build: an address in no routine"        6 "$W/nothing"        "does not resolve"                "$W/in-no-routine" symbolize -e "$program"
