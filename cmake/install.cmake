@@ -1,7 +1,8 @@
 # What is installed, and the Debian package made of it with CPack (cpack -G DEB).
 include(GNUInstallDirs)
 
-# Directories made by the install are 0755 whatever the umask, in a prefix and in the package.
+# Directories made by the install are 0755, less the umask; the package's are made 0755 as they
+# are packed (cmake/package_modes.cmake).
 set(directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_permissions})
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_permissions})
@@ -66,7 +67,8 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set(TOGGLE_RELEASE_TIME 1797962400)
 configure_file(cmake/package_time.cmake.in package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
-# The modes of the .deb's own members, which CPack takes from the umask.
+# The modes of the packaged directories and of the .deb's own members, which would follow the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_modes.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 set(CPACK_PACKAGE_NAME toggle-solver)
 set(CPACK_PACKAGE_VENDOR "The toggle-solver developers")

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Show that the Debian package is sound: cpack -G DEB, run elsewhere and under umask 000, leaves
-# the program's package and its debug package in the build tree and nothing where it was run;
-# every directory in them is 0755, every file 0644 and every program 0755; each package has a
-# summary of its own; lintian finds no error and no warning in either; and, unpacked into a
-# scratch root, the installed program runs a transcript and its report is looked up through the
-# debug package.
+# the program's package and its debug package in the build tree and nothing where it was run, and
+# makes the same packages bit for bit under umask 077; every directory in them is 0755, every
+# file 0644 and every program 0755; each package has a summary of its own; lintian finds no error
+# and no warning in either; and, unpacked into a scratch root, the installed program runs a
+# transcript and its report is looked up through the debug package.
 # Argument: a build tree of the program.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -19,6 +19,11 @@ left=$(ls -A "$scratch/run-here")
 [ -z "$left" ] || fail "cpack left in the directory it was run from: $left"
 packages=("$build"/toggle-solver_*.deb "$build"/toggle-solver-dbgsym_*.deb)
 for package in "${packages[@]}"; do [ -f "$package" ] || fail "not in the build tree: $package"; done
+# A umask that takes more away gives the same packages, bit for bit.
+(umask 077 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/umask-077" >/dev/null)
+for package in "${packages[@]}"; do
+  cmp -s "$package" "$scratch/umask-077/$(basename "$package")" || fail "$(basename "$package") differs when made under umask 077"
+done
 
 for package in "${packages[@]}"; do
   # Lines of tar tv: mode, owner, size, date, time, name.
