@@ -1,6 +1,12 @@
 # What is installed, and the Debian package made of it with CPack (cpack -G DEB).
 include(GNUInstallDirs)
 
+# Directories made by the install are 0755, less the umask; the package's are made 0755 as they
+# are packed (cmake/package_modes.cmake).
+set(directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_permissions})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${directory_permissions})
+
 # Manual pages carry the version and are installed compressed, as Debian installs them.
 find_program(GZIP gzip)
 set(man_pages)
@@ -27,6 +33,7 @@ if(NOT WIN32 AND TOGGLE_OBJCOPY AND TOGGLE_READELF)
   install(CODE "${tools}set(STRIP_INSTALLED ON)\nset(PROGRAM ${CMAKE_INSTALL_BINDIR}/toggle-solver)
                 include(${PROJECT_SOURCE_DIR}/cmake/split_debug.cmake)" COMPONENT program)
   install(CODE "${tools}set(STRIP_INSTALLED OFF)\nset(DEBUG_OF $<TARGET_FILE:toggle-solver>)
+                set(DEBUG_FILE ${CMAKE_CURRENT_BINARY_DIR}/toggle-solver.debug)
                 include(${PROJECT_SOURCE_DIR}/cmake/split_debug.cmake)" COMPONENT debug)
 endif()
 install(PROGRAMS tools/toggle-solver-symbolize DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
@@ -48,12 +55,29 @@ if(GZIP)
   endforeach()
 endif()
 
+# Removes what the last cmake --install of this tree installed, as install_manifest.txt lists it.
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt
+                                    -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake VERBATIM)
+
 set(CPACK_GENERATOR DEB)
+# The packages and CPack's work land in the build tree, wherever cpack is run from.
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+# The packages' time stamps: SOURCE_DATE_EPOCH, by default the time of the commit packaged, and
+# outside git the date of the changelog's entry.
+set(TOGGLE_RELEASE_TIME 1797962400)
+configure_file(cmake/package_time.cmake.in package_time.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
+# The modes of the packaged directories and of the .deb's own members, which would follow the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 set(CPACK_PACKAGE_NAME toggle-solver)
 set(CPACK_PACKAGE_VENDOR "The toggle-solver developers")
 set(CPACK_PACKAGE_CONTACT "${TOGGLE_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "solve the three-by-three toggle puzzle at the console")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "The puzzle is a grid of nine cells, each off or on, with a button per cell
+# Each package's description opens with its own summary line; an empty common summary keeps
+# CPack from putting the project's before both.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "solve the three-by-three toggle puzzle at the console
+The puzzle is a grid of nine cells, each off or on, with a button per cell
 that toggles it and its neighbours above, below, left and right. You type
 the nine cells; toggle-solver tries the 512 sets of button presses in a
 fixed order and prints the buttons that turn every cell on.
@@ -64,8 +88,8 @@ report's addresses up in the program's debug information.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The symbolizer asks addr2line.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS binutils)
+# The symbolizer asks addr2line; it runs on perl-base, which every Debian system has.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_RECOMMENDS binutils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The install step has stripped the program already.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Show that the program installs into a prefix like any Unix tool: the installed program is
 # stripped and runs the dialogue, its report is still looked up by the installed symbolizer
-# through the debug file beside it, and both manual pages render without a warning, read with man
-# and with groff alone.
+# through the debug file beside it, both manual pages render without a warning, read with man
+# and with groff alone, and the uninstall target removes all of it.
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
@@ -55,4 +55,9 @@ for name in toggle-solver toggle-solver-symbolize; do
     if grep -qi "warning" <<<"$rendered"; then echo "reading $name(1) with $renderer warned:"; grep -i warning <<<"$rendered"; exit 1; fi
   done
 done
-echo "installed, run, looked up and rendered"
+# The uninstall removes every file that the install put in place, the debug file included.
+cmake --build "$build" --target uninstall >/dev/null
+left=$(find "$prefix" ! -type d)
+[ -z "$left" ] || fail "the uninstall left: $left"
+[ ! -e "$prefix/lib/debug" ] || fail "the uninstall left $prefix/lib/debug"
+echo "installed, run, looked up, rendered and uninstalled"

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Show that the Debian package is sound: cpack -G DEB builds the program's package and its debug
-# package, lintian finds no error and no warning in either, and, unpacked into a scratch root,
-# the installed program runs a transcript and its report is looked up through the debug package.
+# Show that the Debian package is sound: cpack -G DEB, run elsewhere and under umask 000, leaves
+# the program's package and its debug package in the build tree and nothing where it was run, and
+# makes the same packages bit for bit under umask 077; every directory in them is 0755, every
+# file 0644 and every program 0755; each package has a summary of its own; lintian finds no error
+# and no warning in either; and, unpacked into a scratch root, the installed program runs a
+# transcript and its report is looked up through the debug package.
 # Argument: a build tree of the program.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -9,9 +12,33 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*"; exit 1; }
 
-(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
-packages=("$scratch"/*.deb)
-[ ${#packages[@]} -eq 2 ] || fail "expected the program's package and its debug package, got: ${packages[*]}"
+rm -f "$build"/toggle-solver_*.deb "$build"/toggle-solver-dbgsym_*.deb
+mkdir "$scratch/run-here"
+(cd "$scratch/run-here" && umask 000 && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
+left=$(ls -A "$scratch/run-here")
+[ -z "$left" ] || fail "cpack left in the directory it was run from: $left"
+packages=("$build"/toggle-solver_*.deb "$build"/toggle-solver-dbgsym_*.deb)
+for package in "${packages[@]}"; do [ -f "$package" ] || fail "not in the build tree: $package"; done
+# A umask that takes more away gives the same packages, bit for bit.
+(umask 077 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/umask-077" >/dev/null)
+for package in "${packages[@]}"; do
+  cmp -s "$package" "$scratch/umask-077/$(basename "$package")" || fail "$(basename "$package") differs when made under umask 077"
+done
+
+for package in "${packages[@]}"; do
+  # Lines of tar tv: mode, owner, size, date, time, name.
+  while read -r mode owner _ _ _ name; do
+    case $mode in
+      d*) wanted=drwxr-xr-x ;;
+      -*) if [[ $name == ./usr/bin/* ]]; then wanted=-rwxr-xr-x; else wanted=-rw-r--r--; fi ;;
+      *) fail "$(basename "$package"): $name is neither a file nor a directory: $mode" ;;
+    esac
+    [ "$mode" = "$wanted" ] || fail "$(basename "$package"): $name is $mode, not $wanted"
+    [ "$owner" = root/root ] || fail "$(basename "$package"): $name belongs to $owner"
+  done < <(dpkg-deb -c "$package")
+done
+summary() { dpkg-deb -f "$1" Description | head -n 1; }
+[ "$(summary "${packages[0]}")" != "$(summary "${packages[1]}")" ] || fail "both packages have the summary: $(summary "${packages[0]}")"
 
 for package in "${packages[@]}"; do dpkg -x "$package" "$scratch/root"; done
 program=$scratch/root/usr/bin/toggle-solver

@@ -1,0 +1,28 @@
+# Run by the uninstall target: removes every file that install_manifest.txt (MANIFEST) lists, then
+# the directories of the package's own that are left empty: the debug file's under lib/debug and
+# the documentation's. Directories that other programs share, such as bin, are left in place.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "${MANIFEST} does not exist: nothing was installed from this build tree")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(own_directories)
+foreach(file IN LISTS files)
+  if(IS_SYMLINK "${file}" OR EXISTS "${file}")
+    message(STATUS "Removing: ${file}")
+    file(REMOVE "${file}")
+  endif()
+  if(file MATCHES "^(.*/lib/debug)/\\.build-id/[0-9a-f][0-9a-f]/[^/]+$")
+    get_filename_component(directory "${file}" DIRECTORY)
+    list(APPEND own_directories "${directory}" "${CMAKE_MATCH_1}/.build-id" "${CMAKE_MATCH_1}")
+  elseif(file MATCHES "^(.*/share/doc/toggle-solver[^/]*)/[^/]+$")
+    list(APPEND own_directories "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+# Innermost first, and each only when nothing else is left in it.
+list(REMOVE_DUPLICATES own_directories)
+foreach(directory IN LISTS own_directories)
+  file(GLOB left LIST_DIRECTORIES true "${directory}/*" "${directory}/.*")
+  if(IS_DIRECTORY "${directory}" AND NOT left)
+    file(REMOVE_RECURSE "${directory}")
+  endif()
+endforeach()
