@@ -13,10 +13,6 @@
 
 namespace {
 
-// The dialogue's walk ends at the test's frame, as the program's ends at the start-up's.
-#define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0)))
-
 const std::string kAllOff = "0\n0\n0\n0\n0\n0\n0\n0\n0\n";
 // A system code that every system reports as the number itself.
 constexpr int kFailureCode = 5;
@@ -34,7 +30,7 @@ TEST(DialogueDeathTest, HandsEachStatementOverInOneWrite) {
         fake.record_calls_to = STDERR_FILENO;
         // Every line is there at once, so one read delivers them all.
         fake.input.bytes = "0\n2\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n";
-        END_BACKTRACE_HERE();
+        END_BACKTRACE_BELOW_HERE();
         dialogue::main();
       },
       testing::ExitedWithCode(0), testing::StrEq(expected));
@@ -81,7 +77,7 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
             fake.output.fail_from_call = 0;
             fake.output.fail_until = 1;
           }
-          END_BACKTRACE_HERE();
+          END_BACKTRACE_BELOW_HERE();
           dialogue::main();
         },
         testing::ExitedWithCode(c.number), testing::Truly(reported_there));
