@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "tests/support/run_program.hpp"
+#include "tests/support/stop_exit.hpp"
 
 namespace test {
 namespace {
@@ -83,6 +84,7 @@ interactive_program::interactive_program(const launch_options& options) {
       settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
       tcsetattr(0, TCSANOW, &settings);
     }
+    give_stop_keys_their_defaults();
     if (options.stop_keys_ignored) {
       ::signal(SIGINT, SIG_IGN);
       ::signal(SIGQUIT, SIG_IGN);
