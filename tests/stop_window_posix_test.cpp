@@ -142,6 +142,11 @@ TEST(StopKeyDeathTest, TakenWhileTheKeysAreBlockedEndsTheRunByTheKeysSignalWithN
   }
 }
 
+// The second key comes while the report's second line is handed over.
+void raise_key_during_second_line(std::size_t call) {
+  if (call == 1) raise_key_once();
+}
+
 TEST(StopKeyDeathTest, ASecondKeyDuringTheFirstKeysReportNeitherEndsTheRunNorIsTaken) {
   struct two_keys {
     console::stop_key first, second;
@@ -157,10 +162,8 @@ TEST(StopKeyDeathTest, ASecondKeyDuringTheFirstKeysReportNeitherEndsTheRunNorIsT
           test::console_fake fake;
           END_BACKTRACE_HERE();
           fake.output.mirror_to = STDERR_FILENO;
-          // The second key comes while the report's second line is handed over.
-          fake.output.during_call = [&keys](std::size_t call) {
-            if (call == 1) raise(signal_of(keys.second));
-          };
+          key_signal = signal_of(keys.second);
+          fake.output.during_call = raise_key_during_second_line;
           raise(signal_of(keys.first));
           console::io_check();
           _exit(0);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,8 +61,9 @@ struct captured_output {
   // A stop key comes while the write call with this index, counted from 0, is under way.
   int key_during_call = -1;
   // Called with each write call's index while that call is under way, before it takes anything:
-  // for a test that raises a real signal at that moment.
-  std::function<void(std::size_t)> during_call;
+  // for a test that raises a real signal at that moment. (A plain pointer: with a std::function
+  // member here the Windows build's input tests crashed under wine.)
+  void (*during_call)(std::size_t index) = nullptr;
   // Every byte taken is also written here, for a test whose process ends with the run.
   int mirror_to = -1;
 };
