@@ -8,12 +8,14 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -302,28 +304,46 @@ bool interactive_program::read_memory(unsigned long long address, void* into, st
   return read_all;
 }
 
+// Whether the process's descriptor is the handle or another way to the same pipe, file or
+// terminal: an emulator such as wine reads standard input through a descriptor of its own.
+bool interactive_program::same_object(unsigned long long descriptor, int handle) const {
+  const std::string descriptors = "/proc/" + std::to_string(pid_) + "/fd/";
+  struct stat used, wanted;
+  if (descriptor > static_cast<unsigned long long>(INT_MAX)) return false;
+  if (stat((descriptors + std::to_string(descriptor)).c_str(), &used) != 0) return false;
+  if (stat((descriptors + std::to_string(handle)).c_str(), &wanted) != 0) return false;
+  return used.st_dev == wanted.st_dev && used.st_ino == wanted.st_ino;
+}
+
 // Whether the call is a read or write of the handle, or a wait for the handle to be ready for it:
 // a poll or ppoll whose list holds the handle with those events, or a select or pselect whose set
 // for them holds the handle. How the wait is made, with a signal mask or without, does not matter.
 bool interactive_program::waits_for(const system_call& call, int handle, short events) const {
-  const auto handle_argument = static_cast<unsigned long long>(handle);
-  if (call.number == kRead) return events == POLLIN && call.arguments[0] == handle_argument;
-  if (call.number == kWrite) return events == POLLOUT && call.arguments[0] == handle_argument;
+  if (call.number == kRead) return events == POLLIN && same_object(call.arguments[0], handle);
+  if (call.number == kWrite) return events == POLLOUT && same_object(call.arguments[0], handle);
   if (call.number == kPoll || call.number == kPpoll) {
     const unsigned long long count = call.arguments[1];
     if (count == 0 || count > kMostPolledHandles) return false;
     pollfd polled[kMostPolledHandles];
     if (!read_memory(call.arguments[0], polled, count * sizeof(pollfd))) return false;
     for (unsigned long long k = 0; k < count; ++k) {
-      if (polled[k].fd == handle && (polled[k].events & events) != 0) return true;
+      if (polled[k].fd >= 0 && (polled[k].events & events) != 0 &&
+          same_object(static_cast<unsigned long long>(polled[k].fd), handle)) {
+        return true;
+      }
     }
     return false;
   }
   if (call.number == kSelect || call.number == kPselect) {
+    // The first word of the set is enough for the few descriptors a program here has.
     const unsigned long long set = events == POLLIN ? call.arguments[1] : call.arguments[2];
     unsigned long long first_word = 0;
-    if (call.arguments[0] <= handle_argument || set == 0 || !read_memory(set, &first_word, sizeof first_word)) return false;
-    return ((first_word >> handle) & 1U) != 0;
+    if (set == 0 || !read_memory(set, &first_word, sizeof first_word)) return false;
+    const unsigned long long count = call.arguments[0] < 64 ? call.arguments[0] : 64;
+    for (unsigned long long descriptor = 0; descriptor < count; ++descriptor) {
+      if (((first_word >> descriptor) & 1U) != 0 && same_object(descriptor, handle)) return true;
+    }
+    return false;
   }
   return false;
 }

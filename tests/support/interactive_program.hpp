@@ -70,6 +70,7 @@ class interactive_program {
   long bytes_read() const;
   system_call current_call() const;
   bool read_memory(unsigned long long address, void* into, std::size_t size) const;
+  bool same_object(unsigned long long descriptor, int handle) const;
   bool waits_for(const system_call& call, int handle, short events) const;
   bool waiting_for_input() const;
   bool waiting_for_output() const;
