@@ -50,13 +50,62 @@ TEST(WriteInteger, WritesDecimalWithNoPaddingOrPlusSign) {
   }
 }
 
+// Three buffers full and ten bytes more: four hand-overs, the last with the line end.
+const std::string kLongStatement(3 * console::kOutputBufferSize + 10, 'x');
+
 TEST(WriteStatement, LongerThanTheBufferIsHandedOverInPieces) {
-  test::console_fake fake;
-  const std::string text(2 * console::kOutputBufferSize + 10, 'x');
-  write_text(text);
-  end_write_line();
-  EXPECT_EQ(fake.output.bytes, text + "\r\n");
-  EXPECT_EQ(fake.output.calls.size(), 3U);
+  struct delivery_case {
+    const char* name;
+    std::size_t accept_at_most;
+    std::size_t calls;
+  };
+  // Each short write is followed by another for the rest of its piece.
+  for (const delivery_case& c : {delivery_case{"every write taken whole", test::kUnlimited, 4},
+                                 delivery_case{"every write short, 100 bytes at most", 100, 10}}) {
+    SCOPED_TRACE(c.name);
+    test::console_fake fake;
+    fake.output.accept_at_most = c.accept_at_most;
+    write_text(kLongStatement);
+    end_write_line();
+    EXPECT_EQ(fake.output.bytes, kLongStatement + "\r\n");
+    EXPECT_EQ(fake.output.calls.size(), c.calls);
+    EXPECT_EQ(console::pending_io_error, console::kNoError);
+  }
+}
+
+TEST(WriteStatement, LongerThanTheBufferStopsAtAFailedHandOverAndKeepsNothingOfItsRest) {
+  const std::size_t piece = console::kOutputBufferSize;
+  struct failure_case {
+    const char* name;
+    std::size_t accept_at_most;
+    std::size_t fail_from_call;
+    std::size_t bytes_taken;
+  };
+  const failure_case cases[] = {
+      {"the second hand-over fails", test::kUnlimited, 1, piece},
+      {"the last hand-over fails", test::kUnlimited, 3, 3 * piece},
+      // The first piece goes in three short writes (100, 100, 56); the second's second write fails.
+      {"short writes, then a failure in the second piece", 100, 4, piece + 100},
+  };
+  for (const failure_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::console_fake fake;
+    fake.output.accept_at_most = c.accept_at_most;
+    fake.output.fail_from_call = c.fail_from_call;
+    write_text(kLongStatement);
+    end_write_line();
+    EXPECT_EQ(console::pending_io_error, console::kWriteFailed);
+    EXPECT_EQ(fake.output.bytes, kLongStatement.substr(0, c.bytes_taken));
+    // No write is tried after the one that failed.
+    EXPECT_EQ(fake.output.calls.size(), c.fail_from_call + 1);
+
+    // Once the error is taken, the next statement is all that is written: none of the rest.
+    console::pending_io_error = console::kNoError;
+    fake.output = {};
+    write_text("next");
+    end_write_line();
+    EXPECT_EQ(fake.output.bytes, "next\r\n");
+  }
 }
 
 TEST(HandOver, GoesOnAfterShortInterruptedAndBlockedWrites) {

@@ -1,9 +1,11 @@
 // Show where a pending stop key is taken: after a write under way has completed, before anything
-// of a read under way is used, before a read or the next statement begins, and once only.
+// of a read under way is used, before a read or the next statement begins, once only, and never
+// during the report of a stop already made.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "console/input.hpp"
+#include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
@@ -12,14 +14,10 @@
 
 namespace {
 
+using test::is_report_after;
+
 // The death test's child writes the report through the fake, which copies it to standard error
 // where the test can see it.
-// The walk of the report ends at the test's own frame, as the program's ends at the dialogue's:
-// the frames of the test framework may keep no frame links to follow.
-#define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
-
-using test::is_report_after;
 
 TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
   // The walk starts in the hand-over and passes end_write_line on its way to the test: three
@@ -41,46 +39,69 @@ TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
 }
 
 TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
+  struct moment {
+    const char* name;
+    bool can_wait;
+    int key_during_call;
+    int key_as_wait_ends;
+  };
+  const moment moments[] = {
+      {"during the read of a file", false, 0, -1},
+      {"during the read of a console", true, 0, -1},
+      // The wait has said that input is ready; the read that follows must not be used.
+      {"as the wait for a console ends with input ready", true, -1, 0},
+  };
   // Each of these would end the run another way if it were used: the value written, a range
   // stop with 201, or an I/O stop with 106.
-  for (const char* line : {"7\n", "40000\n", "abc\n"}) {
-    SCOPED_TRACE(line);
-    EXPECT_EXIT(
-        {
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
-          fake.output.mirror_to = STDERR_FILENO;
-          fake.input.bytes = line;
-          fake.input.key_during_call = 0;
-          const std::int32_t value = console::read_integer();
-          console::range_check(value, console::kCellLow, console::kCellHigh);
-          console::skip_line();
-          console::io_check();
-          console::write_integer(value);
-          console::end_write_line();
-          _exit(0);
-        },
-        test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0));
+  for (const moment& m : moments) {
+    for (const char* line : {"7\n", "40000\n", "abc\n"}) {
+      SCOPED_TRACE(std::string("a key ") + m.name + ", the line " + line);
+      const test::scripted_input script = {.bytes = line,
+                                           .key_during_call = m.key_during_call,
+                                           .key_as_wait_ends = m.key_as_wait_ends,
+                                           .can_wait = m.can_wait};
+      EXPECT_EXIT(
+          {
+            test::console_fake fake;
+            END_BACKTRACE_HERE();
+            fake.output.mirror_to = STDERR_FILENO;
+            fake.input = script;
+            const std::int32_t value = console::read_integer();
+            console::range_check(value, console::kCellLow, console::kCellHigh);
+            console::skip_line();
+            console::io_check();
+            console::write_integer(value);
+            console::end_write_line();
+            _exit(0);
+          },
+          test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0));
+    }
   }
 }
 
 TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
-  // Pending before the read, or coming during the wait for input: either way no read is made.
+  // Pending before the read, coming during the wait for input, or coming as that wait ends:
+  // either way no read is made.
   struct key_case {
     const char* name;
     bool can_wait;
     bool pending_before;
     int key_during_wait;
+    int key_as_wait_ends;
     const char* calls_before_report;
   };
   const key_case cases[] = {
-      {"pending before the read of a file", false, true, -1, ""},
-      {"pending before the wait for a console", true, true, -1, ""},
-      {"coming during the wait for a console", true, false, 0, "<wait>"},
+      {"pending before the read of a file", false, true, -1, -1, ""},
+      {"pending before the wait for a console", true, true, -1, -1, ""},
+      {"coming during the wait for a console", true, false, 0, -1, "<wait>"},
+      {"coming as the wait for a console ends with input ready", true, false, -1, 0, "<wait>"},
   };
   for (const key_case& c : cases) {
     SCOPED_TRACE(c.name);
-    const test::scripted_input script = {.bytes = "7\n", .key_during_wait = c.key_during_wait, .can_wait = c.can_wait};
+    const test::scripted_input script = {.bytes = "7\n",
+                                         .key_during_wait = c.key_during_wait,
+                                         .key_as_wait_ends = c.key_as_wait_ends,
+                                         .can_wait = c.can_wait};
     EXPECT_EXIT(
         {
           test::console_fake fake;
@@ -96,46 +117,79 @@ TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
   }
 }
 
-TEST(StopKeyDeathTest, IsTakenBeforeTheNextStatementIsWritten) {
-  EXPECT_EXIT(
-      {
-        test::console_fake fake;
-        END_BACKTRACE_HERE();
-        fake.output.mirror_to = STDERR_FILENO;
-        console::record_stop_key(console::quit_key);
-        console::write_text("please write down the 1");
-        console::end_write_line();
-        _exit(0);
-      },
-      test::ended_by_stop_key(console::quit_key), is_report_after("", 0));
+void write_a_prompt() {
+  console::write_text("please write down the 1");
+  console::end_write_line();
 }
 
-TEST(StopKeyDeathTest, AtTheEndOfAStatementStopsAtThatStatement) {
-  // Taken by the check, the stop's point is the check's return point, as for a failed check.
-  EXPECT_EXIT(
-      {
-        test::console_fake fake;
-        END_BACKTRACE_HERE();
-        fake.output.mirror_to = STDERR_FILENO;
-        console::record_stop_key(console::interrupt_key);
-        console::io_check();
-        _exit(0);
-      },
-      test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0, 1));
+TEST(StopKeyDeathTest, PendingBeforeAStepIsTakenThereOnce) {
+  struct step_case {
+    const char* name;
+    console::stop_key first, second;
+    void (*step)();
+    console::stop_key ending;
+    // Backtrace lines after the repeated point; any number when negative.
+    int lines_after_point;
+  };
+  const step_case cases[] = {
+      // Taken before the statement's text is handed over, so none of it is written.
+      {"before the next statement is written", console::quit_key, console::no_stop_key, write_a_prompt,
+       console::quit_key, -1},
+      // Taken by the check, the stop's point is the check's return point, as for a failed check.
+      {"at the end of a statement, at that statement", console::interrupt_key, console::no_stop_key, console::io_check,
+       console::interrupt_key, 1},
+      {"a second key before the first is taken is ignored", console::interrupt_key, console::quit_key,
+       console::io_check, console::interrupt_key, 1},
+  };
+  for (const step_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          test::console_fake fake;
+          END_BACKTRACE_HERE();
+          fake.output.mirror_to = STDERR_FILENO;
+          console::record_stop_key(c.first);
+          if (c.second != console::no_stop_key) console::record_stop_key(c.second);
+          c.step();
+          _exit(0);
+        },
+        test::ended_by_stop_key(c.ending), is_report_after("", 0, c.lines_after_point));
+  }
 }
 
-TEST(StopKeyDeathTest, ASecondKeyBeforeTheFirstIsTakenIsIgnored) {
-  EXPECT_EXIT(
-      {
-        test::console_fake fake;
-        END_BACKTRACE_HERE();
-        fake.output.mirror_to = STDERR_FILENO;
-        console::record_stop_key(console::interrupt_key);
-        console::record_stop_key(console::quit_key);
-        console::io_check();
-        _exit(0);
-      },
-      test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0, 1));
+void fail_a_read_check() {
+  console::pending_io_error = console::kNumberUnreadable;
+  console::io_check();
+}
+
+void fail_a_range_check() { console::range_check(40000, console::kCellLow, console::kCellHigh); }
+
+TEST(StopKeyDeathTest, ThatComesDuringTheReportOfAFailedCheckIsNotTaken) {
+  // The key comes while a report line is handed over; the stop already made is the check's.
+  struct check_case {
+    const char* name;
+    void (*check)();
+    int number;
+    int key_during_line;
+  };
+  const check_case cases[] = {
+      {"an I/O check, the key during the first line", fail_a_read_check, 106, 0},
+      {"an I/O check, the key during the repeated point", fail_a_read_check, 106, 1},
+      {"a range check, the key during the first line", fail_a_range_check, 201, 0},
+  };
+  for (const check_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          test::console_fake fake;
+          END_BACKTRACE_HERE();
+          fake.output.mirror_to = STDERR_FILENO;
+          fake.output.key_during_call = c.key_during_line;
+          c.check();
+          _exit(0);
+        },
+        testing::ExitedWithCode(c.number), is_report_after("", c.number));
+  }
 }
 
 }  // namespace

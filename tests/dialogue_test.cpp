@@ -13,10 +13,6 @@
 
 namespace {
 
-// The dialogue's walk ends at the test's frame, as the program's ends at the start-up's.
-#define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0)))
-
 const std::string kAllOff = "0\n0\n0\n0\n0\n0\n0\n0\n0\n";
 // A system code that every system reports as the number itself.
 constexpr int kFailureCode = 5;
@@ -34,32 +30,49 @@ TEST(DialogueDeathTest, HandsEachStatementOverInOneWrite) {
         fake.record_calls_to = STDERR_FILENO;
         // Every line is there at once, so one read delivers them all.
         fake.input.bytes = "0\n2\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n";
-        END_BACKTRACE_HERE();
+        END_BACKTRACE_BELOW_HERE();
         dialogue::main();
       },
       testing::ExitedWithCode(0), testing::StrEq(expected));
 }
 
 TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
-  const std::string transcript = [] {
+  const std::string prompts = [] {
     std::string text;
     for (int cell = 1; cell <= 9; ++cell) text += "please write down the " + std::to_string(cell) + "\r\n";
-    return text + "the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n";
+    return text;
   }();
+  const std::string first_prompt = "please write down the 1\r\n";
+  const std::string heading = "the answer is\r\n";
+  const std::string transcript = prompts + heading + "1 3 5 7 9 \r\nVendrix chu pin\r\n";
+  // With every cell off, the write calls are the nine prompts (0 to 8), the heading (9), the
+  // buttons 1, 3, 5, 7 and 9 (10 to 14), the end of the answer line (15) and the credit line (16).
   struct failure_case {
     const char* name;
+    // The statement in the dialogue whose check must report it; rows of the same one share it.
+    const char* statement;
     std::string input;
     std::size_t fail_read_after;
-    bool fail_first_write;
+    std::size_t fail_write_call;
     int number;
     std::string before;
   };
+  const std::size_t none = test::kUnlimited;
   const failure_case cases[] = {
-      // Only this one write fails: the report after it is written, at the prompt's check.
-      {"the first prompt", "0\n", test::kUnlimited, true, 101, ""},
-      {"the first value read", "0", 1, false, kFailureCode, "please write down the 1\r\n"},
-      {"the first wait", kAllOff, kAllOff.size(), false, kFailureCode, transcript},
-      {"the second wait", kAllOff + "\n", kAllOff.size() + 1, false, kFailureCode, transcript},
+      // Only the one write fails: the report after it is written, at that statement's check.
+      {"the first prompt", "prompt", "0\n", none, 0, 101, ""},
+      {"the first value read", "value read", "0", 1, none, kFailureCode, first_prompt},
+      {"a retry prompt", "prompt", "2\n", none, 1, 101, first_prompt},
+      {"a retry's value read", "value read", "2\n1", 3, none, kFailureCode,
+       first_prompt + "please write down the 1 again\r\n"},
+      {"the answer heading", "heading", kAllOff, none, 9, 101, prompts},
+      // Nothing of the fourth button is written: the check after the third stops the run.
+      {"the third pressed button", "button", kAllOff, none, 12, 101, prompts + heading + "1 3 "},
+      {"the end of the answer line", "end of the answer line", kAllOff, none, 15, 101,
+       prompts + heading + "1 3 5 7 9 "},
+      {"the credit line", "credit line", kAllOff, none, 16, 101, prompts + heading + "1 3 5 7 9 \r\n"},
+      {"the first wait", "first wait", kAllOff, kAllOff.size(), none, kFailureCode, transcript},
+      {"the second wait", "second wait", kAllOff + "\n", kAllOff.size() + 1, none, kFailureCode, transcript},
   };
   std::string points[std::size(cases)];
   for (const failure_case& c : cases) {
@@ -77,19 +90,22 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
           test::console_fake fake;
           fake.output.mirror_to = STDERR_FILENO;
           fake.input = script;
-          if (c.fail_first_write) {
-            fake.output.fail_from_call = 0;
-            fake.output.fail_until = 1;
-          }
-          END_BACKTRACE_HERE();
+          fake.output.fail_from_call = c.fail_write_call;
+          fake.output.fail_until = c.fail_write_call + 1;
+          END_BACKTRACE_BELOW_HERE();
           dialogue::main();
         },
         testing::ExitedWithCode(c.number), testing::Truly(reported_there));
   }
-  // The failed prompt is not reported at the check of the read that follows it, and the two
-  // waits are told apart.
-  EXPECT_NE(points[0], points[1]);
-  EXPECT_NE(points[2], points[3]);
+  // Each statement is reported at a check of its own: a failed button is not reported at the
+  // check of the answer line's end, nor a failed prompt at that of the read after it.
+  for (const failure_case& a : cases) {
+    for (const failure_case& b : cases) {
+      if (&a < &b && std::string(a.statement) != b.statement) {
+        EXPECT_NE(points[&a - cases], points[&b - cases]) << a.name << " and " << b.name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ using test::run_program;
 
 TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
   struct transcript {
+    const char* name;
     std::string input;
     std::string output;
   };
@@ -26,18 +27,18 @@ TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
       "please write down the 5",       "please write down the 6", "please write down the 7",
       "please write down the 8",       "please write down the 9"};
   const transcript transcripts[] = {
-      // All cells on: the answer line is empty.
-      {"1\n1\n1\n1\n1\n1\n1\n1\n1\n\n\n", lines(prompts(9)) + answer("")},
-      // Two retries: 2 then 7 is kept and on, -1 then 0 is off.
-      {"1\n0\n2\n7\n-1\n0\n1\n0\n1\n1\n1\n\n\n", lines(with_retries) + answer("1 3 4 5 6 8 ")},
-      // All off, three numbers on the first line, and the input ending after the ninth value.
-      {"0 1 1\n0\n0\n0\n0\n0\n0\n0\n0\n", lines(prompts(9)) + answer("1 3 5 7 9 ")},
+      {"all cells on: the answer line is empty", "1\n1\n1\n1\n1\n1\n1\n1\n1\n\n\n", lines(prompts(9)) + answer("")},
+      {"two retries: 2 then 7 is kept and on, -1 then 0 is off", "1\n0\n2\n7\n-1\n0\n1\n0\n1\n1\n1\n\n\n",
+       lines(with_retries) + answer("1 3 4 5 6 8 ")},
+      {"all off, three numbers on the first line, the input ending after the ninth value",
+       "0 1 1\n0\n0\n0\n0\n0\n0\n0\n0\n", lines(prompts(9)) + answer("1 3 5 7 9 ")},
   };
   // From a file, and from a pipe whose writer has closed it, which ends the input the same way.
   for (const test::input_from source : {test::input_from::bytes, test::input_from::closed_pipe}) {
     for (const transcript& t : transcripts) {
+      SCOPED_TRACE(std::string(t.name) + ", from a " + (source == test::input_from::bytes ? "file" : "pipe"));
       const test::program_run run = run_program({.input = t.input, .stdin_source = source});
-      EXPECT_EQ(run.out, t.output) << "from a " << (source == test::input_from::bytes ? "file" : "pipe");
+      EXPECT_EQ(run.out, t.output);
       EXPECT_EQ(test::describe_status(run.wait_status), "exit 0");
       EXPECT_EQ(run.err, "");
     }
@@ -46,16 +47,18 @@ TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
 
 TEST(Dialogue, RetriesOnceForAnyValueOtherThanZeroOrOne) {
   for (const std::string first : {"2", "-1", "32767", "-32768", "$10", "7"}) {
+    SCOPED_TRACE("first value " + first);
     const test::program_run run = run_program({.input = first + "\n5\n1\n1\n1\n1\n1\n1\n1\n1\n\n\n"});
     std::vector<std::string> expected = {"please write down the 1", "please write down the 1 again"};
     for (int cell = 2; cell <= 9; ++cell) expected.push_back("please write down the " + std::to_string(cell));
-    EXPECT_EQ(run.out, lines(expected) + answer("")) << "first value " << first;
+    EXPECT_EQ(run.out, lines(expected) + answer(""));
     EXPECT_EQ(test::exit_status(run.wait_status), 0);
   }
 }
 
 // A stop made by a failed check: the text before it, then a four-line report.
 struct check_stop {
+  const char* name;
   std::string input;
   std::string before;
   int number;
@@ -65,33 +68,35 @@ struct check_stop {
 TEST(ErrorStop, ReportsAFailedCheckInFourLinesAndExitsWithItsNumber) {
   const std::string zeros(255, '0');
   const check_stop stops[] = {
-      {"40000\n", lines(prompts(1)), 201},
-      {"32768\n", lines(prompts(1)), 201},
-      {"-32769\n", lines(prompts(1)), 201},
-      {"-2147483648\n", lines(prompts(1)), 201},
-      {"2\n32768\n", lines({"please write down the 1", "please write down the 1 again"}), 201},
-      {"abc\n", lines(prompts(1)), 106},
-      {"2147483648\n", lines(prompts(1)), 106},
-      {"1\n2\nx\n", lines({"please write down the 1", "please write down the 2", "please write down the 2 again"}), 106},
-      // Nothing at all in standard input.
-      {"", lines(prompts(1)), 106},
-      {"", lines(prompts(1)), 106, test::input_from::closed_pipe},
-      // Eight values and an empty line: the ninth was never given.
-      {"1\n1\n1\n1\n1\n1\n1\n1\n\n", lines(prompts(9)), 106},
+      {"40000", "40000\n", lines(prompts(1)), 201},
+      {"32768", "32768\n", lines(prompts(1)), 201},
+      {"-32769", "-32769\n", lines(prompts(1)), 201},
+      {"-2147483648", "-2147483648\n", lines(prompts(1)), 201},
+      {"32768 at a retry", "2\n32768\n", lines({"please write down the 1", "please write down the 1 again"}), 201},
+      {"abc", "abc\n", lines(prompts(1)), 106},
+      {"2147483648", "2147483648\n", lines(prompts(1)), 106},
+      {"x at a retry", "1\n2\nx\n", lines({"please write down the 1", "please write down the 2", "please write down the 2 again"}),
+       106},
+      {"empty input from a file", "", lines(prompts(1)), 106},
+      {"empty input from a closed pipe", "", lines(prompts(1)), 106, test::input_from::closed_pipe},
+      {"eight values and an empty line: the ninth was never given", "1\n1\n1\n1\n1\n1\n1\n1\n\n", lines(prompts(9)), 106},
       // A run longer than a token is not cut down to a number.
-      {zeros + "5\n", lines(prompts(1)), 106},
+      {"255 zeros and a 5", zeros + "5\n", lines(prompts(1)), 106},
   };
   for (const check_stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
     const test::program_run run = run_program({.input = stop.input, .stdin_source = stop.source});
-    test::error_report report;
-    ASSERT_TRUE(test::parse_report(run.out, report))
-        << "input \"" << stop.input << "\" gave " << test::describe_status(run.wait_status) << ":\n" << run.out << run.err;
-    EXPECT_EQ(report.before, stop.before);
-    EXPECT_EQ(report.number, stop.number);
-    ASSERT_EQ(report.trace.size(), 2U) << run.out;
-    EXPECT_EQ(report.trace[0], report.address);
     EXPECT_EQ(test::describe_status(run.wait_status), "exit " + std::to_string(stop.number));
     EXPECT_EQ(run.err, "");
+    test::error_report report;
+    if (!test::parse_report(run.out, report)) {
+      ADD_FAILURE() << "no report; it wrote:\n" << run.out;
+      continue;
+    }
+    EXPECT_EQ(report.before, stop.before);
+    EXPECT_EQ(report.number, stop.number);
+    EXPECT_EQ(report.trace.size(), 2U) << run.out;
+    EXPECT_EQ(report.trace.front(), report.address);
   }
 }
 
@@ -117,17 +122,19 @@ TEST(ErrorStop, ReportAddressesAreTheSameOnEveryRunAndNameTheirSource) {
 
 TEST(ErrorStop, EndsWith101WhenStandardOutputCannotBeWritten) {
   struct target_case {
+    const char* name;
     output_to target;
     std::string written;
   };
   const target_case targets[] = {
-      {output_to::dev_full, ""},
-      {output_to::pipe_without_reader, ""},
-      {output_to::closed, ""},
+      {"/dev/full", output_to::dev_full, ""},
+      {"a pipe whose reader has gone", output_to::pipe_without_reader, ""},
+      {"a closed standard output", output_to::closed, ""},
   };
   for (const target_case& t : targets) {
+    SCOPED_TRACE(t.name);
     const test::program_run run = run_program({.input = "0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n", .stdout_target = t.target});
-    EXPECT_EQ(test::describe_status(run.wait_status), "exit 101") << "target " << static_cast<int>(t.target);
+    EXPECT_EQ(test::describe_status(run.wait_status), "exit 101");
     EXPECT_EQ(run.out, t.written);
     EXPECT_EQ(run.err, "");
   }

@@ -26,7 +26,9 @@ actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "${launcher[@]}" "$program")
 [ "$actual" = "$expected" ] || { echo "the installed program wrote:"; printf '%s\n' "$actual" | od -c | head; exit 1; }
 
 # A report of the stripped program, looked up without naming the executable.
-report=$(printf '40000\n' | "${launcher[@]}" "$program" || true)
+status=0
+report=$(printf '40000\n' | "${launcher[@]}" "$program") || status=$?
+[ "$status" = 201 ] || fail "the installed program ended the range stop with status $status, not 201"
 looked_up=$(printf '%s\n' "$report" | "$symbolizer")
 grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"

@@ -10,13 +10,23 @@
 
 namespace {
 
+// How long the key may take to end the wait, however loaded the machine.
+constexpr int kEndWithinMilliseconds = 5000;
+// Under a launcher that cannot cut the read short, how long the key is given before a line comes.
+constexpr int kUncutReadMilliseconds = 1000;
+
 TEST(StopKey, SentToAProgramWaitingOnAPipeEndsItWithReportZero) {
   test::interactive_program program({.input = test::typed_on::pipe});
-  EXPECT_EQ(program.output_ending_in("please write down the 1\r\n"), "please write down the 1\r\n");
+  // The key comes once the program waits in its read, not while it is still on its way there.
+  EXPECT_EQ(program.output_until_waiting(), "please write down the 1\r\n");
   program.signal(SIGINT);
-  // Where the system cannot cut a pipe read short, the key is taken when the read returns, and
-  // nothing of what it delivered is used.
-  if (!program.ends_within(1000)) program.type("7\n");
+  if (TOGGLE_PIPE_READ_CUT_SHORT) {
+    EXPECT_TRUE(program.ends_within(kEndWithinMilliseconds)) << "the key did not end the wait for input";
+  } else if (!program.ends_within(kUncutReadMilliseconds)) {
+    // Where the system cannot cut a pipe read short, the key is taken when the read returns, and
+    // nothing of what it delivered is used.
+    program.type("7\n");
+  }
   const int status = program.wait_for_end();
   const std::string written = program.remaining_output();
 

@@ -54,7 +54,19 @@ bool presses_turn_all_on(const board& cells, int number) {
   return toggled_cells(number) == off;
 }
 
-TEST(Model, EveryBoardHasExactlyOneSolvingCombination) {
+TEST(PressPatterns, AreTheGridsNeighboursAndGiveEveryBoardExactlyOneSolvingCombination) {
+  // The program's table, button by button, against the model's cells of that one button alone:
+  // its own cell and the orthogonal neighbours, in ascending order.
+  for (int button = 1; button <= 9; ++button) {
+    const solver::press_pattern& pattern = solver::kPressPatterns[button - 1];
+    const unsigned geometry = toggled_cells(1 << (9 - button));
+    std::vector<int> expected;
+    for (int k = 0; k < 9; ++k) {
+      if ((geometry >> k) & 1U) expected.push_back(k + 1);
+    }
+    ASSERT_LE(pattern.count, 5) << "button " << button;
+    EXPECT_EQ(std::vector<int>(pattern.cells, pattern.cells + pattern.count), expected) << "button " << button;
+  }
   // The 512 combinations toggle 512 different sets of cells, so the nine press patterns are
   // independent: each on/off board is solved by one combination only, which is then the first.
   std::vector<bool> seen(512, false);

@@ -71,20 +71,22 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
     const int status = program.wait_for_end();
     written += program.remaining_output();
 
-    ASSERT_TRUE(WIFSIGNALED(status)) << test::describe_status(status);
-    EXPECT_EQ(WTERMSIG(status), c.signal);
-    EXPECT_FALSE(WCOREDUMP(status));
+    EXPECT_EQ(test::describe_status(status), "signal " + std::to_string(c.signal));
+    EXPECT_FALSE(WIFSIGNALED(status) && WCOREDUMP(status)) << "a core image was written";
+    EXPECT_EQ(test::without_emulator_notes(program.standard_error()), "");
     test::error_report report;
-    ASSERT_TRUE(test::parse_report(written, report)) << written;
+    if (!test::parse_report(written, report)) {
+      ADD_FAILURE() << "no report; it wrote: " << written;
+      continue;
+    }
     EXPECT_EQ(report.before, c.before);
     EXPECT_EQ(report.number, 0);
     // The walk starts inside the read, so there are more lines than for a failed check.
-    ASSERT_GT(report.trace.size(), 2U);
+    EXPECT_GT(report.trace.size(), 2U);
     EXPECT_EQ(report.trace.front(), report.address);
     EXPECT_EQ(report.trace.back(), main_return);
     EXPECT_NE(test::source_of(report.address).find("console/input.cpp:"), std::string::npos)
         << test::source_of(report.address);
-    EXPECT_EQ(test::without_emulator_notes(program.standard_error()), "");
   }
 }
 

@@ -15,9 +15,6 @@ BOOL WINAPI record_console_key(DWORD event);
 
 namespace {
 
-#define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
-
 TEST(ConsoleKeyDeathTest, CtrlBreakAndCtrlCStopTheRunOnceWithReportZero) {
   struct key_pair {
     DWORD first, second;

@@ -55,6 +55,7 @@ console::transfer fake_write(int, const void* buffer, std::size_t size) {
   }
   const std::size_t index = out.calls.size();
   if (static_cast<int>(index) == out.key_during_call) console::record_stop_key(console::interrupt_key);
+  if (out.during_call) out.during_call(index);
   out.calls.push_back(given);
   if (index >= out.fail_from_call && index < out.fail_until) return {.outcome = console::transfer::failed, .code = out.fail_code};
   const std::size_t taken = size < out.accept_at_most ? size : out.accept_at_most;
@@ -73,10 +74,13 @@ bool fake_wait_to_read(int, void (*before_wait)()) {
   scripted_input& in = active->input;
   before_wait();
   record("<wait>");
-  if (in.waits++ == in.key_during_wait) {
+  const int wait = in.waits++;
+  if (wait == in.key_during_wait) {
     console::record_stop_key(console::interrupt_key);
     return false;
   }
+  // Input is ready; the key comes after the wait has seen it and before it says so.
+  if (wait == in.key_as_wait_ends) console::record_stop_key(console::interrupt_key);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/run.hpp"
 #include "console/system.hpp"
 
 namespace test {
@@ -29,6 +30,9 @@ struct scripted_input {
   int key_during_call = -1;
   // A stop key comes during the wait with this index, counted from 0, and ends it.
   int key_during_wait = -1;
+  // A stop key comes just as the wait with this index ends because input is ready: the wait
+  // says so, and the read comes next.
+  int key_as_wait_ends = -1;
   // Whether a read can be kept waiting, as on a console or a pipe.
   bool can_wait = false;
   bool character_device = false;
@@ -56,6 +60,10 @@ struct captured_output {
   bool character_device = false;
   // A stop key comes while the write call with this index, counted from 0, is under way.
   int key_during_call = -1;
+  // Called with each write call's index while that call is under way, before it takes anything:
+  // for a test that raises a real signal at that moment. (A plain pointer: with a std::function
+  // member here the Windows build's input tests crashed under wine.)
+  void (*during_call)(std::size_t index) = nullptr;
   // Every byte taken is also written here, for a test whose process ends with the run.
   int mirror_to = -1;
 };
@@ -78,5 +86,15 @@ class console_fake {
 
 // Empties every channel and clears every pending error and stop, and binds the channels anew.
 void reset_console();
+
+// Where the walk of a report ends in a test. The test framework's frames may keep no frame links
+// to follow, so a walk must end at a frame of the test's own. Each is a macro, so that the frame
+// is that of the routine it is written in.
+// The walk ends with this frame's line, as the program's ends with main's.
+#define END_BACKTRACE_HERE() \
+  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
+// For a test in the start-up's place: the walk ends with the line of the routine called from here.
+#define END_BACKTRACE_BELOW_HERE() \
+  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0)))
 
 }  // namespace test

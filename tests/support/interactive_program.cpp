@@ -8,18 +8,22 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <thread>
 #include <utility>
 
 #include "tests/support/run_program.hpp"
+#include "tests/support/stop_exit.hpp"
 
 namespace test {
 namespace {
@@ -27,18 +31,28 @@ namespace {
 // The numbers of the system calls as the kernel shows them. A program run by an emulator makes
 // the calls of the machine the kernel runs on, whose numbers the build then gives.
 #ifdef TOGGLE_KERNEL_SYSCALLS_X86_64
-constexpr long kRead = 0, kWrite = 1, kPoll = 7, kPpoll = 271;
+constexpr long kRead = 0, kWrite = 1, kPoll = 7, kSelect = 23, kPselect = 270, kPpoll = 271;
 #else
-constexpr long kRead = SYS_read, kWrite = SYS_write, kPpoll = SYS_ppoll;
+constexpr long kRead = SYS_read, kWrite = SYS_write, kPselect = SYS_pselect6, kPpoll = SYS_ppoll;
 #ifdef SYS_poll
 constexpr long kPoll = SYS_poll;
 #else
 constexpr long kPoll = -1;
 #endif
+#ifdef SYS_select
+constexpr long kSelect = SYS_select;
+#else
+constexpr long kSelect = -1;
 #endif
+#endif
+
+// More handles than this in one wait is no wait of this program's.
+constexpr unsigned long long kMostPolledHandles = 16;
 
 // How long any one step of the program may take before the test gives up on it.
 constexpr auto kPatience = std::chrono::seconds(5);
+constexpr int kStandardInput = 0;
+constexpr int kStandardOutput = 1;
 
 void set_non_blocking(int handle, bool on) {
   const int flags = fcntl(handle, F_GETFL);
@@ -83,6 +97,7 @@ interactive_program::interactive_program(const launch_options& options) {
       settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
       tcsetattr(0, TCSANOW, &settings);
     }
+    give_stop_keys_their_defaults();
     if (options.stop_keys_ignored) {
       ::signal(SIGINT, SIG_IGN);
       ::signal(SIGQUIT, SIG_IGN);
@@ -127,6 +142,8 @@ interactive_program::~interactive_program() {
 }
 
 std::string interactive_program::output_until_waiting() {
+  // One wait that was given up on is reported; the dialogue's later ones would only repeat it.
+  if (gave_up_) return std::exchange(output_text_, {}) + "<gave up earlier>";
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     drain(0);
@@ -137,7 +154,8 @@ std::string interactive_program::output_until_waiting() {
     if (ended()) return std::exchange(output_text_, {}) + "<ended>";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ADD_FAILURE() << "the program did not come to wait for input; it wrote: " << output_text_;
+  ADD_FAILURE() << "the program did not come to wait for input; " << where_blocked() << "; it wrote: " << output_text_;
+  gave_up_ = true;
   return std::exchange(output_text_, {}) + "<timed out>";
 }
 
@@ -166,12 +184,18 @@ bool interactive_program::ends_within(int milliseconds) {
 }
 
 bool interactive_program::blocked_writing() {
+  if (gave_up_) return false;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (std::chrono::steady_clock::now() < deadline) {
     if (waiting_for_output()) return true;
+    if (ended()) {
+      ADD_FAILURE() << "the program ended before it came to wait in a write";
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ADD_FAILURE() << "the program did not come to wait in a write";
+  ADD_FAILURE() << "the program did not come to wait in a write; " << where_blocked();
+  gave_up_ = true;
   return false;
 }
 
@@ -182,13 +206,15 @@ void interactive_program::type(const std::string& keys) {
 }
 
 void interactive_program::type_line(const std::string& text, const std::string& line_end) {
+  if (gave_up_) return;
   const long before = bytes_read();
   type(text + line_end);
   const long expected = before + static_cast<long>(text.size() + line_end.size());
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (bytes_read() < expected) {
     if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the program did not read the line \"" << text << "\"";
+      ADD_FAILURE() << "the program did not read the line \"" << text << "\"; " << where_blocked();
+      gave_up_ = true;
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -253,24 +279,98 @@ bool interactive_program::ended() const {
 }
 
 // The kernel shows the system call a blocked process is in, with its arguments.
-bool interactive_program::in_system_call(long number, const std::string& argument, int argument_index) const {
+interactive_program::system_call interactive_program::current_call() const {
   std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
-  long call = -1;
-  file >> call;
-  std::string value;
-  for (int k = 0; k <= argument_index; ++k) file >> value;
-  return file && call == number && value == argument;
+  system_call call;
+  std::getline(file, call.shown);
+  std::istringstream words(call.shown);
+  std::string word;
+  // "running", or no file at all, is no call.
+  if (!(words >> word) || word.find_first_not_of("0123456789") != std::string::npos) return call;
+  call.number = std::stol(word);
+  for (unsigned long long& argument : call.arguments) {
+    if (!(words >> word)) break;
+    argument = std::stoull(word, nullptr, 16);
+  }
+  return call;
 }
 
-// A write to standard output, or the wait for it to take more, which passes no signal mask.
-bool interactive_program::waiting_for_output() const {
-  return in_system_call(kPoll, "0x1", 1) || in_system_call(kWrite, "0x1") ||
-         (in_system_call(kPpoll, "0x1", 1) && in_system_call(kPpoll, "0x0", 3));
+// Reads the blocked process's memory, where a wait keeps what it waits for.
+bool interactive_program::read_memory(unsigned long long address, void* into, std::size_t size) const {
+  const int memory = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY);
+  if (memory < 0) return false;
+  const bool read_all = pread(memory, into, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  close(memory);
+  return read_all;
 }
 
-// A read of standard input, or the wait for it, which alone passes a signal mask to ppoll.
-bool interactive_program::waiting_for_input() const {
-  return in_system_call(kRead, "0x0") || (in_system_call(kPpoll, "0x1", 1) && !in_system_call(kPpoll, "0x0", 3));
+// Whether the process's descriptor is the handle or another way to the same pipe, file or
+// terminal: an emulator such as wine reads standard input through a descriptor of its own.
+bool interactive_program::same_object(unsigned long long descriptor, int handle) const {
+  const std::string descriptors = "/proc/" + std::to_string(pid_) + "/fd/";
+  struct stat used, wanted;
+  if (descriptor > static_cast<unsigned long long>(INT_MAX)) return false;
+  if (stat((descriptors + std::to_string(descriptor)).c_str(), &used) != 0) return false;
+  if (stat((descriptors + std::to_string(handle)).c_str(), &wanted) != 0) return false;
+  return used.st_dev == wanted.st_dev && used.st_ino == wanted.st_ino;
 }
+
+// Whether the call is a read or write of the handle, or a wait for the handle to be ready for it:
+// a poll or ppoll whose list holds the handle with those events, or a select or pselect whose set
+// for them holds the handle. How the wait is made, with a signal mask or without, does not matter.
+bool interactive_program::waits_for(const system_call& call, int handle, short events) const {
+  if (call.number == kRead) return events == POLLIN && same_object(call.arguments[0], handle);
+  if (call.number == kWrite) return events == POLLOUT && same_object(call.arguments[0], handle);
+  if (call.number == kPoll || call.number == kPpoll) {
+    const unsigned long long count = call.arguments[1];
+    if (count == 0 || count > kMostPolledHandles) return false;
+    pollfd polled[kMostPolledHandles];
+    if (!read_memory(call.arguments[0], polled, count * sizeof(pollfd))) return false;
+    for (unsigned long long k = 0; k < count; ++k) {
+      if (polled[k].fd >= 0 && (polled[k].events & events) != 0 &&
+          same_object(static_cast<unsigned long long>(polled[k].fd), handle)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  if (call.number == kSelect || call.number == kPselect) {
+    // The first word of the set is enough for the few descriptors a program here has.
+    const unsigned long long set = events == POLLIN ? call.arguments[1] : call.arguments[2];
+    unsigned long long first_word = 0;
+    if (set == 0 || !read_memory(set, &first_word, sizeof first_word)) return false;
+    const unsigned long long count = call.arguments[0] < 64 ? call.arguments[0] : 64;
+    for (unsigned long long descriptor = 0; descriptor < count; ++descriptor) {
+      if (((first_word >> descriptor) & 1U) != 0 && same_object(descriptor, handle)) return true;
+    }
+    return false;
+  }
+  return false;
+}
+
+// What the process waits in, for a message that must name why the test gave up.
+std::string interactive_program::where_blocked() const {
+  const system_call call = current_call();
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/wchan");
+  std::string kernel_routine;
+  std::getline(file, kernel_routine);
+  std::string text = "the kernel shows it in system call \"" + call.shown + "\", sleeping in \"" + kernel_routine + "\"";
+  if (call.number == kPoll || call.number == kPpoll) {
+    pollfd polled[kMostPolledHandles];
+    const unsigned long long count = call.arguments[1];
+    if (count > 0 && count <= kMostPolledHandles && read_memory(call.arguments[0], polled, count * sizeof(pollfd))) {
+      for (unsigned long long k = 0; k < count; ++k) {
+        text += ", polling handle " + std::to_string(polled[k].fd) + " for events " + std::to_string(polled[k].events);
+      }
+    }
+  }
+  if (waits_for(call, kStandardInput, POLLIN)) text += ": waiting for input";
+  if (waits_for(call, kStandardOutput, POLLOUT)) text += ": waiting for its output to be taken";
+  return text;
+}
+
+bool interactive_program::waiting_for_output() const { return waits_for(current_call(), kStandardOutput, POLLOUT); }
+
+bool interactive_program::waiting_for_input() const { return waits_for(current_call(), kStandardInput, POLLIN); }
 
 }  // namespace test

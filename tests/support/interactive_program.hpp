@@ -33,7 +33,8 @@ class interactive_program {
   interactive_program& operator=(const interactive_program&) = delete;
 
   // Waits until the program is blocked reading its standard input, or has ended, and gives what
-  // it wrote since the last call. Past the deadline the test fails, with what was read so far.
+  // it wrote since the last call. Past the deadline the test fails, with where the program is
+  // blocked and what was read so far; every later wait then gives up at once.
   std::string output_until_waiting();
   // Reads the program's output until it ends in the given text, and gives all of it; past the
   // deadline the test fails.
@@ -59,11 +60,21 @@ class interactive_program {
   std::string standard_error() const;
 
  private:
+  struct system_call {
+    long number = -1;
+    unsigned long long arguments[6] = {};
+    std::string shown;  // the kernel's line
+  };
+
   void drain(int wait_ms);
   long bytes_read() const;
+  system_call current_call() const;
+  bool read_memory(unsigned long long address, void* into, std::size_t size) const;
+  bool same_object(unsigned long long descriptor, int handle) const;
+  bool waits_for(const system_call& call, int handle, short events) const;
   bool waiting_for_input() const;
   bool waiting_for_output() const;
-  bool in_system_call(long number, const std::string& first_argument, int argument_index = 0) const;
+  std::string where_blocked() const;
   bool ended() const;
 
   pid_t pid_ = -1;
@@ -74,6 +85,8 @@ class interactive_program {
   int status_ = 0;
   std::size_t filler_size_ = 0;
   std::string output_text_;
+  // Set once a wait has run out of time, so that the waits after it do not each wait as long.
+  bool gave_up_ = false;
 };
 
 }  // namespace test

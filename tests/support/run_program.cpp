@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "tests/support/stop_exit.hpp"
+
 namespace test {
 namespace {
 
@@ -111,6 +113,7 @@ program_run run_program(const run_options& options) {
 
   const pid_t child = fork();
   if (child == 0) {
+    test::give_stop_keys_their_defaults();
     dup2(in, 0);
     switch (options.stdout_target) {
       case output_to::file: dup2(out, 1); break;

@@ -1,5 +1,5 @@
-// On POSIX systems the run ends by the key's own signal.
-#include <gtest/gtest.h>
+// On POSIX systems the run ends by the key's own signal, and leaves no core image behind.
+#include <sys/wait.h>
 
 #include <csignal>
 
@@ -8,7 +8,20 @@
 namespace test {
 
 std::function<bool(int)> ended_by_stop_key(console::stop_key key) {
-  return testing::KilledBySignal(key == console::quit_key ? SIGQUIT : SIGINT);
+  const int signal_number = key == console::quit_key ? SIGQUIT : SIGINT;
+  return [signal_number](int wait_status) {
+    return WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number && !WCOREDUMP(wait_status);
+  };
+}
+
+void give_stop_keys_their_defaults() {
+  sigset_t keys;
+  sigemptyset(&keys);
+  for (const int signal_number : {SIGINT, SIGQUIT}) {
+    std::signal(signal_number, SIG_DFL);
+    sigaddset(&keys, signal_number);
+  }
+  sigprocmask(SIG_UNBLOCK, &keys, nullptr);
 }
 
 }  // namespace test

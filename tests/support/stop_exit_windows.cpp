@@ -9,4 +9,7 @@ std::function<bool(int)> ended_by_stop_key(console::stop_key) {
   return testing::ExitedWithCode(static_cast<int>(0xC000013AU));
 }
 
+// The keys come as console events, which no signal disposition of the caller's can hold back.
+void give_stop_keys_their_defaults() {}
+
 }  // namespace test
