@@ -17,7 +17,7 @@ namespace {
 // The walk of the report ends at the test's own frame, as the program's ends at the dialogue's:
 // the frames of the test framework may keep no frame links to follow.
 #define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
+  (console::outermost_frame = test::walk_top_above(console::current_frame()))
 
 using test::is_report_after;
 

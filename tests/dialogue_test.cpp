@@ -15,7 +15,7 @@ namespace {
 
 // The dialogue's walk ends at the test's frame, as the program's ends at the start-up's.
 #define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0)))
+  (console::outermost_frame = console::current_frame())
 
 const std::string kAllOff = "0\n0\n0\n0\n0\n0\n0\n0\n0\n";
 // A system code that every system reports as the number itself.

@@ -16,7 +16,7 @@ BOOL WINAPI record_console_key(DWORD event);
 namespace {
 
 #define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
+  (console::outermost_frame = test::walk_top_above(console::current_frame()))
 
 TEST(ConsoleKeyDeathTest, CtrlBreakAndCtrlCStopTheRunOnceWithReportZero) {
   struct key_pair {
@@ -41,7 +41,7 @@ TEST(ConsoleKey, OtherEventsGoToTheNextHandler) {
   for (const DWORD event : {DWORD{CTRL_CLOSE_EVENT}, DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
     EXPECT_FALSE(startup::record_console_key(event)) << "event " << event;
   }
-  EXPECT_EQ(console::pending_stop.load(), console::no_stop_key);
+  EXPECT_EQ(console::pending_stop_key(), console::no_stop_key);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/frame.hpp"
 #include "console/system.hpp"
 
 namespace test {
@@ -78,5 +79,10 @@ class console_fake {
 
 // Empties every channel and clears every pending error and stop, and binds the channels anew.
 void reset_console();
+
+// The top of the stack for a report's walk that is to end at the given frame of a test, as the
+// program's ends at main's: its caller's frame, where the frame links to one above it, or else
+// just above the frame, since the test framework's frames may keep no link at all.
+const console::frame* walk_top_above(const console::frame* test_frame);
 
 }  // namespace test
