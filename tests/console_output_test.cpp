@@ -133,6 +133,8 @@ class frame_chain {
   void set(std::size_t k, const console::frame* caller, console::code_address return_address) {
     set_frame(at(k), caller, return_address);
   }
+  // Points the k-th frame's link elsewhere and leaves its return address where it was.
+  void bend(std::size_t k, const console::frame* caller) { write(console::link_slot(at(k)), caller); }
 
  private:
   // Room for the farthest slot that a CPU keeps from its frame: 14 words up on s390x.
@@ -225,22 +227,19 @@ TEST(ErrorReport, WalkEndsAtTheStartUpsFrameOrALinkThatDoesNotClimbOrLeavesTheSt
     // The start-up's frame lies at 6; above it the buffer holds more frames that must stay unread.
     for (std::size_t k = 6; k < 9; ++k) chain.set(k, chain.at(k + 1), frame_chain::address(0x3000 + static_cast<std::uint32_t>(k)));
     std::vector<std::uint32_t> walked = c.walked;
-    const console::code_address bent_address = frame_chain::address(0x1000 + static_cast<std::uint32_t>(c.bent_frame));
     switch (c.change) {
       case bend::none: break;
-      case bend::link_to_itself: chain.set(c.bent_frame, chain.at(c.bent_frame), bent_address); break;
-      case bend::link_back_down: chain.set(c.bent_frame, chain.at(c.bent_frame == 5 ? 0 : 1), bent_address); break;
-      case bend::link_above_the_top: chain.set(c.bent_frame, chain.at(7), bent_address); break;
-      case bend::link_far_beyond:
-        chain.set(c.bent_frame, reinterpret_cast<const console::frame*>(~std::uintptr_t{0xFFFF}), bent_address);
-        break;
+      case bend::link_to_itself: chain.bend(c.bent_frame, chain.at(c.bent_frame)); break;
+      case bend::link_back_down: chain.bend(c.bent_frame, chain.at(c.bent_frame == 5 ? 0 : 1)); break;
+      case bend::link_above_the_top: chain.bend(c.bent_frame, chain.at(7)); break;
+      case bend::link_far_beyond: chain.bend(c.bent_frame, reinterpret_cast<const console::frame*>(~std::uintptr_t{0xFFFF})); break;
       case bend::start_off_the_stack: console::error_frame = kFrameOffTheStack; break;
       case bend::start_above: console::error_frame = chain.at(7); break;
     }
-    // A CPU that keeps the return address in the caller's frame has none for a frame whose link
-    // leaves the stack.
-    const bool link_leaves = c.change == bend::link_above_the_top || c.change == bend::link_far_beyond;
-    if (link_leaves && console::return_address_slot(chain.at(c.bent_frame), nullptr) == nullptr) walked.pop_back();
+    // A CPU that keeps the return address in the caller's frame has none to read for a frame
+    // whose link cannot be followed.
+    const bool bent_link = c.change != bend::none && c.change != bend::start_off_the_stack && c.change != bend::start_above;
+    if (bent_link && console::return_address_slot(chain.at(c.bent_frame), nullptr) == nullptr) walked.pop_back();
     console::write_report();
     std::string expected = "Runtime error 0 at 0x00000020\r\n" + line_for(0x20);
     for (const std::uint32_t k : walked) expected += line_for(0x1000 + k);
