@@ -15,7 +15,8 @@ struct frame;
   return static_cast<const frame*>(__builtin_frame_address(0));
 }
 
-// Where the frame keeps its link: the frame of its caller, or null for none.
+// Where the frame keeps its link: the frame of its caller, or null for none. Gives null where
+// the CPU cannot find it, as for a frame that is not live on a CPU whose frames vary in layout.
 const void* link_slot(const frame* routine);
 // Where the frame keeps its return address, the point in its caller to which it returns. Some
 // CPUs keep it in the caller's frame, so the caller's frame is given too, or null where its link
@@ -24,7 +25,8 @@ const void* return_address_slot(const frame* routine, const frame* caller);
 
 // The caller's frame of a frame that is live on the stack, such as the current one.
 inline const frame* caller_frame(const frame* routine) {
-  return *static_cast<const frame* const*>(link_slot(routine));
+  const void* slot = link_slot(routine);
+  return slot == nullptr ? nullptr : *static_cast<const frame* const*>(slot);
 }
 
 }  // namespace console

@@ -135,13 +135,21 @@ class frame_chain {
   }
   // Points the k-th frame's link elsewhere and leaves its return address where it was.
   void bend(std::size_t k, const console::frame* caller) { write(console::link_slot(at(k)), caller); }
+  // Whether this CPU finds a frame's record where the frame alone says; where only the unwind
+  // tables know, it finds those of the live stack only.
+  static bool can_be_laid_out() {
+    alignas(16) static unsigned char bytes[kSpacing * 2] = {};
+    return console::link_slot(reinterpret_cast<const console::frame*>(bytes + kSpacing)) != nullptr;
+  }
 
  private:
   // Room for the farthest slot that a CPU keeps from its frame: 14 words up on s390x.
   static constexpr std::size_t kSpacing = 256;
   static constexpr std::size_t kMostFrames = 300;
   template <typename T>
-  static void write(const void* slot, T value) { std::memcpy(const_cast<void*>(slot), &value, sizeof value); }
+  static void write(const void* slot, T value) {
+    if (slot != nullptr) std::memcpy(const_cast<void*>(slot), &value, sizeof value);
+  }
 
   std::size_t length_;
   alignas(16) unsigned char bytes_[kSpacing * (kMostFrames + 3)] = {};
@@ -160,7 +168,15 @@ std::string line_for(std::uint32_t offset) {
   return text;
 }
 
-TEST(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
+// The report's tests, each on a chain of frames laid out by hand.
+class ErrorReport : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!frame_chain::can_be_laid_out()) GTEST_SKIP() << "no frame can be laid out by hand on this CPU";
+  }
+};
+
+TEST_F(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
   test::console_fake fake;
   frame_chain chain(1);
   stop_at(106, 0x12AB, chain);
@@ -170,7 +186,7 @@ TEST(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
   EXPECT_EQ(fake.output.calls.size(), 4U);
 }
 
-TEST(ErrorReport, WalksAtMostNineFramesWhenStandardOutputIsAConsoleAndAtMost257Otherwise) {
+TEST_F(ErrorReport, WalksAtMostNineFramesWhenStandardOutputIsAConsoleAndAtMost257Otherwise) {
   struct devices {
     bool output_is_console;
     bool input_is_console;
@@ -199,7 +215,7 @@ console::frame* const kFrameOffTheStack = [] {
   return routine;
 }();
 
-TEST(ErrorReport, WalkEndsAtTheStartUpsFrameOrALinkThatDoesNotClimbOrLeavesTheStack) {
+TEST_F(ErrorReport, WalkEndsAtTheStartUpsFrameOrALinkThatDoesNotClimbOrLeavesTheStack) {
   // A chain of six frames under a start-up's frame; one link is bent, or the walk starts elsewhere.
   enum class bend { none, link_to_itself, link_back_down, link_above_the_top, link_far_beyond, start_off_the_stack, start_above };
   struct walk_case {
@@ -247,7 +263,7 @@ TEST(ErrorReport, WalkEndsAtTheStartUpsFrameOrALinkThatDoesNotClimbOrLeavesTheSt
   }
 }
 
-TEST(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
+TEST_F(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
   test::console_fake fake;
   fake.output.character_device = true;
   frame_chain chain(20);
@@ -259,7 +275,7 @@ TEST(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
   EXPECT_EQ(fake.output.bytes, expected + "\r\n");
 }
 
-TEST(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
+TEST_F(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
   {
     test::console_fake fake;
     fake.output.fail_from_call = 1;
