@@ -114,7 +114,7 @@ TEST(HandOver, RecordsAFailedOrFruitlessWriteAndDropsTheText) {
 // stack as on a stack that grows down; a start-up's frame lies just above the last one.
 class frame_chain {
  public:
-  explicit frame_chain(std::size_t length) : length_(length) {
+  explicit frame_chain(std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) set(k, at(k + 1), address(0x1000 + static_cast<std::uint32_t>(k)));
     console::outermost_frame = at(length);
   }
@@ -151,7 +151,6 @@ class frame_chain {
     if (slot != nullptr) std::memcpy(const_cast<void*>(slot), &value, sizeof value);
   }
 
-  std::size_t length_;
   alignas(16) unsigned char bytes_[kSpacing * (kMostFrames + 3)] = {};
 };
 
