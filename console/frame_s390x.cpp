@@ -1,6 +1,7 @@
-// Frames on IBM Z (s390x), built with -mbackchain: the frame starts with the back chain to the
-// caller's frame, and the routine saves r14, its return address, in the register save area of
-// that frame, in r14's own slot at 14 words.
+// Frames on IBM Z (s390x), built with -mbackchain: a routine's frame is the stack pointer it was
+// called with, at the bottom of its caller's frame, where the caller keeps the back chain to its
+// own frame; the routine saves r14, its return address, in the register save area there, in
+// r14's own slot 14 words up.
 #include "console/frame.hpp"
 
 namespace console {
