@@ -1,15 +1,5 @@
-# Cross-compiling for Linux on 64-bit ARM with Debian's g++-aarch64-linux-gnu; the tests run
-# under qemu-aarch64 (Debian qemu-user).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(triple aarch64-linux-gnu)
-set(CMAKE_C_COMPILER ${triple}-gcc)
-set(CMAKE_CXX_COMPILER ${triple}-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/${triple})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/${triple})
-set(TOGGLE_GTEST_SOURCES /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the target")
-set(TOGGLE_ADDR2LINE ${triple}-addr2line CACHE STRING "addr2line for the target's executables")
+# Linux on 64-bit ARM (arm64): Debian's g++-aarch64-linux-gnu and binutils-aarch64-linux-gnu, the tests under qemu-aarch64 (qemu-user).
+set(toggle_processor aarch64)
+set(toggle_triple aarch64-linux-gnu)
+set(toggle_qemu qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

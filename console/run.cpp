@@ -17,10 +17,6 @@ constexpr std::string_view kBacktraceStart = "  0x";
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 constexpr int kAddressDigits = 8;
 
-[[gnu::always_inline]] inline const frame_record* own_frame() {
-  return static_cast<const frame_record*>(__builtin_frame_address(0));
-}
-
 void write_address(code_address address) {
   const auto offset = static_cast<std::uint32_t>(address - image_base());
   char digits[kAddressDigits];
@@ -36,28 +32,41 @@ void write_backtrace_line(code_address address) {
   end_write_line(report_output);
 }
 
+code_address read_address(const void* slot) { return *static_cast<const code_address*>(slot); }
+
+// Frames are compared as the numbers of their addresses, wherever they point.
+std::uintptr_t address_of(const frame* routine) { return reinterpret_cast<std::uintptr_t>(routine); }
+
 // One line for each frame from the given one outward, while each caller's frame lies higher.
-void write_backtrace(const frame_record* frame) {
+// Whatever the frames hold, the walk reads only the stack between its own frame and the
+// start-up's: a frame or a link outside it ends the walk.
+[[gnu::noinline]] void write_backtrace(const frame* routine) {
+  const std::uintptr_t bottom = address_of(current_frame());
+  const std::uintptr_t top = address_of(outermost_frame);
   const bool to_console = host.is_character_device(report_output.handle);
-  for (int visited = 1; frame != nullptr; ++visited) {
+  if (address_of(routine) <= bottom || address_of(routine) >= top) return;
+  for (int visited = 1;; ++visited) {
+    const frame* caller = caller_frame(routine);
+    const bool caller_on_stack = address_of(caller) > address_of(routine) && address_of(caller) <= top;
+    // Where the CPU keeps the return address in the caller's frame, a link off the stack leaves
+    // none to read.
+    const void* slot = return_address_slot(routine, caller_on_stack ? caller : nullptr);
+    if (slot == nullptr) return;
     // A zero return address gives no line but still counts.
-    if (frame->return_address != 0) write_backtrace_line(frame->return_address);
+    const code_address return_address = read_address(slot);
+    if (return_address != 0) write_backtrace_line(return_address);
     if ((to_console && visited > kBacktraceFrameLimit) || visited > kOverallFrameLimit) return;
-    const frame_record* caller = frame->link;
-    if (caller == outermost_frame ||
-        reinterpret_cast<code_address>(caller) <= reinterpret_cast<code_address>(frame)) {
-      return;
-    }
-    frame = caller;
+    if (!caller_on_stack || address_of(caller) == top) return;
+    routine = caller;
   }
 }
 
-inline bool stop_key_pending() { return pending_stop.load() != no_stop_key && !run_ending; }
+inline bool stop_key_pending() { return pending_stop_key() != no_stop_key && !run_ending; }
 
 // Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
-[[noreturn]] void stop_for_key(code_address point, const frame_record* frame) {
-  taken_stop_key = static_cast<stop_key>(pending_stop.exchange(no_stop_key));
-  error_stop(kStopKeyError, point, frame);
+[[noreturn]] void stop_for_key(code_address point, const frame* stopped_frame) {
+  taken_stop_key = remove_pending_stop_key();
+  error_stop(kStopKeyError, point, stopped_frame);
 }
 
 }  // namespace
@@ -75,30 +84,30 @@ void bind_standard_channels() {
 
 void range_check(std::int32_t value, std::int32_t low, std::int32_t high) {
   if (value >= low && value <= high) return;
-  error_stop(kValueOutOfRange, reinterpret_cast<code_address>(__builtin_return_address(0)), own_frame()->link);
+  error_stop(kValueOutOfRange, reinterpret_cast<code_address>(__builtin_return_address(0)), caller_frame(current_frame()));
 }
 
 void io_check() {
   const code_address point = reinterpret_cast<code_address>(__builtin_return_address(0));
-  if (stop_key_pending()) stop_for_key(point, own_frame()->link);
+  if (stop_key_pending()) stop_for_key(point, caller_frame(current_frame()));
   if (pending_io_error == kNoError) return;
   const std::uint16_t number = pending_io_error;
   // Cleared first, so that the report can be written.
   pending_io_error = kNoError;
-  error_stop(number, point, own_frame()->link);
+  error_stop(number, point, caller_frame(current_frame()));
 }
 
 void take_pending_stop() {
   if (!stop_key_pending()) return;
-  stop_for_key(reinterpret_cast<code_address>(__builtin_return_address(0)), own_frame()->link);
+  stop_for_key(reinterpret_cast<code_address>(__builtin_return_address(0)), caller_frame(current_frame()));
 }
 
-void error_stop(std::uint16_t number, code_address point, const frame_record* frame) {
+void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
   run_ending = true;
   error_number = number;
   exit_code = number;
   error_address = point;
-  error_frame = frame;
+  error_frame = stopped_frame;
   end_run();
 }
 

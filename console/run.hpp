@@ -1,18 +1,12 @@
 // The checks, the error stop with its report, and the one end of every run.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "console/frame.hpp"
 #include "console/system.hpp"
 
 namespace console {
-
-// What a routine's frame pointer points at: the caller's frame pointer and the return address.
-struct frame_record {
-  const frame_record* link;
-  code_address return_address;
-};
 
 inline constexpr std::int32_t kCellLow = -32768;
 inline constexpr std::int32_t kCellHigh = 32767;
@@ -24,26 +18,17 @@ inline constexpr int kOverallFrameLimit = 256;
 inline std::uint16_t error_number = 0;
 // Where the run was stopped; 0 while no error stop has been made.
 inline code_address error_address = 0;
-inline const frame_record* error_frame = nullptr;
+inline const frame* error_frame = nullptr;
 inline std::uint16_t exit_code = 0;
-// The start-up's own frame: the walk treats a link to it as empty, so it ends at main's frame.
-inline const frame_record* outermost_frame = nullptr;
+// The start-up's own frame, the top of the stack that the walk may read: a link at or above it
+// ends the walk, so it ends at main's frame.
+inline const frame* outermost_frame = nullptr;
 // Set once error_stop or normal_end has begun; there is no way back.
 inline bool run_ending = false;
 
-// The stop key that has come but whose stop has not been taken yet. It is set from a signal
-// handler or from a thread of the system's, so it must be lock-free.
-inline std::atomic<int> pending_stop{no_stop_key};
-static_assert(std::atomic<int>::is_always_lock_free);
-// The stop key whose stop was taken.
+// The stop key whose stop was taken. The key that has come but whose stop has not been taken
+// yet is kept behind the system's seam (record_stop_key).
 inline stop_key taken_stop_key = no_stop_key;
-
-// Records a stop key unless one is already pending, so that two quick presses give one report.
-// Safe to call from a signal handler or another thread.
-inline void record_stop_key(stop_key key) {
-  int none = no_stop_key;
-  pending_stop.compare_exchange_strong(none, key);
-}
 
 // Binds the input channel to handle 0 and both output channels to handle 1, all empty.
 void bind_standard_channels();
@@ -58,7 +43,7 @@ void bind_standard_channels();
 // Takes a pending stop key, if there is one, stopping the run at the caller's point and frame.
 [[gnu::noinline]] void take_pending_stop();
 
-[[noreturn]] void error_stop(std::uint16_t number, code_address point, const frame_record* frame);
+[[noreturn]] void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame);
 [[noreturn]] void normal_end();
 [[noreturn]] void end_run();
 

@@ -103,6 +103,24 @@ std::uint16_t read_error_number(int code) {
   }
 }
 
+// Only the key's own signal handler sets it, on the program's one thread, with both keys' signals
+// blocked while it runs; so a plain signal-safe cell will do, on every CPU.
+volatile std::sig_atomic_t pending_key = no_stop_key;
+
+void record_stop_key(stop_key key) {
+  if (pending_key == no_stop_key) pending_key = key;
+}
+
+stop_key pending_stop_key() { return static_cast<stop_key>(pending_key); }
+
+// A key that comes between the two statements is one that comes while the first one's stop is
+// taken, and is ignored either way.
+stop_key remove_pending_stop_key() {
+  const auto key = static_cast<stop_key>(pending_key);
+  pending_key = no_stop_key;
+  return key;
+}
+
 // The key's signal itself ends the wait.
 void wake_waiting_read() {}
 

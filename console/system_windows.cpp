@@ -103,6 +103,18 @@ std::uint16_t read_error_number(int code) {
 
 code_address image_base() { return reinterpret_cast<code_address>(&__ImageBase); }
 
+// The console's key handler runs on a thread of the system's, while the program reads on its own.
+std::atomic<int> pending_key{no_stop_key};
+
+void record_stop_key(stop_key key) {
+  int none = no_stop_key;
+  pending_key.compare_exchange_strong(none, key);
+}
+
+stop_key pending_stop_key() { return static_cast<stop_key>(pending_key.load()); }
+
+stop_key remove_pending_stop_key() { return static_cast<stop_key>(pending_key.exchange(no_stop_key)); }
+
 void wake_waiting_read() {
   // The read may not have begun yet, and then there is nothing to cancel: try until it has, or
   // until it has come back. Where the system cannot cancel it, it is taken when it returns.

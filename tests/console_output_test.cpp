@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -158,25 +159,55 @@ TEST(HandOver, RecordsAFailedOrFruitlessWriteAndDropsTheText) {
   }
 }
 
-// A chain of frame records laid out at ascending addresses, as on a stack that grows down.
-struct frame_chain {
-  explicit frame_chain(std::size_t length) : records(length) {
-    for (std::size_t k = 0; k < length; ++k) {
-      records[k].link = k + 1 < length ? &records[k + 1] : nullptr;
-      records[k].return_address = address(static_cast<std::uint32_t>(0x1000 + k));
-    }
+// A chain of frames laid out as this CPU lays them out, at ascending addresses on the test's own
+// stack as on a stack that grows down; a start-up's frame lies just above the last one.
+class frame_chain {
+ public:
+  explicit frame_chain(std::size_t length) {
+    for (std::size_t k = 0; k < length; ++k) set(k, at(k + 1), address(0x1000 + static_cast<std::uint32_t>(k)));
+    console::outermost_frame = at(length);
   }
-  static console::code_address address(std::uint32_t offset) {
-    return console::image_base() + offset;
+  frame_chain(const frame_chain&) = delete;
+  frame_chain& operator=(const frame_chain&) = delete;
+
+  static console::code_address address(std::uint32_t offset) { return console::image_base() + offset; }
+  // The k-th frame from the innermost; the one at length is the start-up's.
+  const console::frame* at(std::size_t k) const { return reinterpret_cast<const console::frame*>(bytes_ + kSpacing * (k + 1)); }
+  // Links the frame to the given one and gives it a return address, where the CPU keeps them.
+  static void set_frame(const console::frame* routine, const console::frame* caller, console::code_address return_address) {
+    write(console::link_slot(routine), caller);
+    const void* slot = console::return_address_slot(routine, caller);
+    if (slot != nullptr) write(slot, return_address);
   }
-  std::vector<console::frame_record> records;
+  void set(std::size_t k, const console::frame* caller, console::code_address return_address) {
+    set_frame(at(k), caller, return_address);
+  }
+  // Points the k-th frame's link elsewhere and leaves its return address where it was.
+  void bend(std::size_t k, const console::frame* caller) { write(console::link_slot(at(k)), caller); }
+  // Whether this CPU finds a frame's record where the frame alone says; where only the unwind
+  // tables know, it finds those of the live stack only.
+  static bool can_be_laid_out() {
+    alignas(16) static unsigned char bytes[kSpacing * 2] = {};
+    return console::link_slot(reinterpret_cast<const console::frame*>(bytes + kSpacing)) != nullptr;
+  }
+
+ private:
+  // Room for the farthest slot that a CPU keeps from its frame: 14 words up on s390x.
+  static constexpr std::size_t kSpacing = 256;
+  static constexpr std::size_t kMostFrames = 300;
+  template <typename T>
+  static void write(const void* slot, T value) {
+    if (slot != nullptr) std::memcpy(const_cast<void*>(slot), &value, sizeof value);
+  }
+
+  alignas(16) unsigned char bytes_[kSpacing * (kMostFrames + 3)] = {};
 };
 
 // Records an error stop at the given offset into the image, walking from the chain's first frame.
 void stop_at(std::uint16_t number, std::uint32_t offset, const frame_chain& chain) {
   console::error_number = number;
   console::error_address = frame_chain::address(offset);
-  console::error_frame = &chain.records[0];
+  console::error_frame = chain.at(0);
 }
 
 std::string line_for(std::uint32_t offset) {
@@ -185,7 +216,15 @@ std::string line_for(std::uint32_t offset) {
   return text;
 }
 
-TEST(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
+// The report's tests, each on a chain of frames laid out by hand.
+class ErrorReport : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!frame_chain::can_be_laid_out()) GTEST_SKIP() << "no frame can be laid out by hand on this CPU";
+  }
+};
+
+TEST_F(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
   test::console_fake fake;
   frame_chain chain(1);
   stop_at(106, 0x12AB, chain);
@@ -195,7 +234,7 @@ TEST(ErrorReport, HasItsHeadingThePointAgainTheWalkAndAnEmptyLine) {
   EXPECT_EQ(fake.output.calls.size(), 4U);
 }
 
-TEST(ErrorReport, WalksAtMostNineFramesWhenStandardOutputIsAConsoleAndAtMost257Otherwise) {
+TEST_F(ErrorReport, WalksAtMostNineFramesWhenStandardOutputIsAConsoleAndAtMost257Otherwise) {
   struct devices {
     bool output_is_console;
     bool input_is_console;
@@ -215,32 +254,68 @@ TEST(ErrorReport, WalksAtMostNineFramesWhenStandardOutputIsAConsoleAndAtMost257O
   }
 }
 
-TEST(ErrorReport, WalkEndsAtTheOutermostFrameOrALinkThatDoesNotClimb) {
+// A frame outside the stack, which a walk that kept to the stack never reads: it holds a record
+// that would give a line of its own.
+console::frame* const kFrameOffTheStack = [] {
+  alignas(16) static unsigned char bytes[512] = {};
+  auto* routine = reinterpret_cast<console::frame*>(bytes + 256);
+  frame_chain::set_frame(routine, nullptr, frame_chain::address(0x2000));
+  return routine;
+}();
+
+TEST_F(ErrorReport, WalkEndsAtTheStartUpsFrameOrALinkThatDoesNotClimbOrLeavesTheStack) {
+  // A chain of six frames under a start-up's frame; one link is bent, or the walk starts elsewhere.
+  enum class bend { none, link_to_itself, link_back_down, link_above_the_top, link_far_beyond, start_off_the_stack, start_above };
   struct walk_case {
-    std::size_t last_walked;
-    bool via_outermost;
+    const char* name;
+    bend change;
+    std::size_t bent_frame;
+    // The frames whose lines the walk gives, innermost first.
+    std::vector<std::uint32_t> walked;
   };
-  for (const walk_case c : {walk_case{2, true}, walk_case{2, false}, walk_case{0, false}}) {
+  const walk_case cases[] = {
+      {"ends at the start-up's frame", bend::none, 0, {0, 1, 2, 3, 4, 5}},
+      {"a link to its own frame", bend::link_to_itself, 2, {0, 1, 2}},
+      {"a link back down the stack", bend::link_back_down, 2, {0, 1, 2}},
+      {"a link to the innermost frame", bend::link_back_down, 5, {0, 1, 2, 3, 4, 5}},
+      {"a link past the start-up's frame", bend::link_above_the_top, 2, {0, 1, 2}},
+      {"a link far beyond the stack", bend::link_far_beyond, 1, {0, 1}},
+      {"a first frame outside the stack", bend::start_off_the_stack, 0, {}},
+      {"a first frame above the start-up's", bend::start_above, 0, {}},
+  };
+  for (const walk_case& c : cases) {
+    SCOPED_TRACE(c.name);
     test::console_fake fake;
     frame_chain chain(6);
-    if (c.via_outermost) {
-      console::outermost_frame = &chain.records[c.last_walked + 1];
-    } else {
-      chain.records[c.last_walked].link = &chain.records[c.last_walked];
-    }
     stop_at(0, 0x20, chain);
+    // The start-up's frame lies at 6; above it the buffer holds more frames that must stay unread.
+    for (std::size_t k = 6; k < 9; ++k) chain.set(k, chain.at(k + 1), frame_chain::address(0x3000 + static_cast<std::uint32_t>(k)));
+    std::vector<std::uint32_t> walked = c.walked;
+    switch (c.change) {
+      case bend::none: break;
+      case bend::link_to_itself: chain.bend(c.bent_frame, chain.at(c.bent_frame)); break;
+      case bend::link_back_down: chain.bend(c.bent_frame, chain.at(c.bent_frame == 5 ? 0 : 1)); break;
+      case bend::link_above_the_top: chain.bend(c.bent_frame, chain.at(7)); break;
+      case bend::link_far_beyond: chain.bend(c.bent_frame, reinterpret_cast<const console::frame*>(~std::uintptr_t{0xFFFF})); break;
+      case bend::start_off_the_stack: console::error_frame = kFrameOffTheStack; break;
+      case bend::start_above: console::error_frame = chain.at(7); break;
+    }
+    // A CPU that keeps the return address in the caller's frame has none to read for a frame
+    // whose link cannot be followed.
+    const bool bent_link = c.change != bend::none && c.change != bend::start_off_the_stack && c.change != bend::start_above;
+    if (bent_link && console::return_address_slot(chain.at(c.bent_frame), nullptr) == nullptr) walked.pop_back();
     console::write_report();
     std::string expected = "Runtime error 0 at 0x00000020\r\n" + line_for(0x20);
-    for (std::uint32_t k = 0; k <= c.last_walked; ++k) expected += line_for(0x1000 + k);
+    for (const std::uint32_t k : walked) expected += line_for(0x1000 + k);
     EXPECT_EQ(fake.output.bytes, expected + "\r\n");
   }
 }
 
-TEST(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
+TEST_F(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
   test::console_fake fake;
   fake.output.character_device = true;
   frame_chain chain(20);
-  chain.records[1].return_address = 0;
+  chain.set(1, chain.at(2), 0);
   stop_at(0, 0x20, chain);
   console::write_report();
   std::string expected = "Runtime error 0 at 0x00000020\r\n" + line_for(0x20) + line_for(0x1000);
@@ -248,7 +323,7 @@ TEST(ErrorReport, ZeroReturnAddressGivesNoLineButCountsAsAFrame) {
   EXPECT_EQ(fake.output.bytes, expected + "\r\n");
 }
 
-TEST(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
+TEST_F(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
   {
     test::console_fake fake;
     fake.output.fail_from_call = 1;

@@ -59,6 +59,10 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
   const std::string main_return = main_return_address();
   for (const key_case& c : cases) {
     SCOPED_TRACE(c.name);
+    // qemu-user lets the second key's signal in while it sets up the first one's handler in a
+    // wait with a signal mask, and runs the later one first: which key wins is the real system's.
+    const bool both_keys = c.keys.find(kCtrlC) != std::string::npos && c.keys.find(kCtrlBackslash) != std::string::npos;
+    if (both_keys && TOGGLE_PROGRAM_LAUNCHER[0] != '\0') continue;
     test::interactive_program program({.input = test::typed_on::terminal, .output_on_terminal = c.output_on_terminal});
     std::string written;
     for (const std::string& answer : c.answered) {

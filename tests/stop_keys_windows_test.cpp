@@ -38,7 +38,7 @@ TEST(ConsoleKey, OtherEventsGoToTheNextHandler) {
   for (const DWORD event : {DWORD{CTRL_CLOSE_EVENT}, DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
     EXPECT_FALSE(startup::record_console_key(event)) << "event " << event;
   }
-  EXPECT_EQ(console::pending_stop.load(), console::no_stop_key);
+  EXPECT_EQ(console::pending_stop_key(), console::no_stop_key);
 }
 
 }  // namespace

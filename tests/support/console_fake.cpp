@@ -88,6 +88,13 @@ void fake_wait_to_write(int) { ++active->output.waits; }
 
 }  // namespace
 
+const console::frame* walk_top_above(const console::frame* test_frame) {
+  const console::frame* caller = console::caller_frame(test_frame);
+  const auto at = [](const console::frame* routine) { return reinterpret_cast<std::uintptr_t>(routine); };
+  if (at(caller) > at(test_frame)) return caller;
+  return reinterpret_cast<const console::frame*>(reinterpret_cast<const char*>(test_frame) + 1);
+}
+
 void reset_console() {
   console::pending_io_error = console::kNoError;
   console::error_number = 0;
@@ -96,7 +103,7 @@ void reset_console() {
   console::exit_code = 0;
   console::outermost_frame = nullptr;
   console::run_ending = false;
-  console::pending_stop = console::no_stop_key;
+  console::remove_pending_stop_key();
   console::taken_stop_key = console::no_stop_key;
   console::bind_standard_channels();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "console/frame.hpp"
 #include "console/run.hpp"
 #include "console/system.hpp"
 
@@ -87,14 +88,16 @@ class console_fake {
 // Empties every channel and clears every pending error and stop, and binds the channels anew.
 void reset_console();
 
-// Where the walk of a report ends in a test. The test framework's frames may keep no frame links
-// to follow, so a walk must end at a frame of the test's own. Each is a macro, so that the frame
-// is that of the routine it is written in.
+// The top of the stack for a report's walk that is to end at the given frame of a test, as the
+// program's ends at main's: its caller's frame, where the frame links to one above it, or else
+// just above the frame, since the test framework's frames may keep no link at all.
+const console::frame* walk_top_above(const console::frame* test_frame);
+
+// Where the walk of a report ends in a test. Each is a macro, so that the frame is that of the
+// routine it is written in.
 // The walk ends with this frame's line, as the program's ends with main's.
-#define END_BACKTRACE_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0))->link)
+#define END_BACKTRACE_HERE() (console::outermost_frame = test::walk_top_above(console::current_frame()))
 // For a test in the start-up's place: the walk ends with the line of the routine called from here.
-#define END_BACKTRACE_BELOW_HERE() \
-  (console::outermost_frame = static_cast<const console::frame_record*>(__builtin_frame_address(0)))
+#define END_BACKTRACE_BELOW_HERE() (console::outermost_frame = console::current_frame())
 
 }  // namespace test
