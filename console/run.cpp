@@ -57,6 +57,8 @@ inline bool stop_key_pending() { return pending_stop.load() != no_stop_key && !r
 // Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
 [[noreturn]] void stop_for_key(code_address point, const frame_record* frame) {
   taken_stop_key = static_cast<stop_key>(pending_stop.exchange(no_stop_key));
+  // An I/O error still pending would keep the report from being written; the key's stop wins.
+  pending_io_error = kNoError;
   error_stop(kStopKeyError, point, frame);
 }
 
