@@ -69,18 +69,21 @@ bool handle_is_character_device(int handle) { return GetFileType(system_handle(h
 bool handle_read_can_wait(int handle) { return GetFileType(system_handle(handle)) != FILE_TYPE_DISK; }
 
 // There is no wait of its own: the read itself waits, and a stop key cancels it.
-bool prepare_waiting_read(int, void (*before_wait)()) {
+transfer prepare_waiting_read(int, void (*before_wait)()) {
   if (reading_thread == nullptr) {
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reading_thread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
   }
   read_may_wait = true;
   before_wait();
-  return true;
+  return {.outcome = transfer::done};
 }
 
 // Anonymous pipes do not refuse a write that would wait; nothing ever gets here.
-void wait_for_output(int) { Sleep(kCancelRetryMilliseconds); }
+transfer wait_for_output(int) {
+  Sleep(kCancelRetryMilliseconds);
+  return {.outcome = transfer::done};
+}
 
 constexpr system_calls kNativeCalls = {read_handle,          write_handle,         handle_is_character_device,
                                        handle_read_can_wait, prepare_waiting_read, wait_for_output};

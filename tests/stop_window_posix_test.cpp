@@ -17,7 +17,7 @@ namespace {
 void (*look_for_stop_key)() = nullptr;
 
 // The system's own wait, with the key raised after the look and before the wait begins.
-bool wait_with_key_at_the_last_moment(int handle, void (*before_wait)()) {
+console::transfer wait_with_key_at_the_last_moment(int handle, void (*before_wait)()) {
   look_for_stop_key = before_wait;
   return console::native_system_calls().wait_to_read(handle, [] {
     look_for_stop_key();
