@@ -169,8 +169,22 @@ void wake_waiting_read() {
   state.store(idle);
 }
 
-void end_process_after_stop_key(stop_key) { ExitProcess(kControlCExit); }
+namespace {
 
-void end_process(int status) { ExitProcess(static_cast<UINT>(status)); }
+// Ends at once, running no DLL's detach routine: those of the C runtime and of the console, which
+// talks to conhost, are the very flushing and closing that the end of the run leaves out. Under
+// wine, a run that a key stopped and that ended by ExitProcess was now and then killed by wine
+// after its report, and its status was lost.
+[[noreturn]] void terminate_with(UINT code) {
+  TerminateProcess(GetCurrentProcess(), code);
+  // Only where that failed does this thread get here.
+  ExitProcess(code);
+}
+
+}  // namespace
+
+void end_process_after_stop_key(stop_key) { terminate_with(kControlCExit); }
+
+void end_process(int status) { terminate_with(static_cast<UINT>(status)); }
 
 }  // namespace console
