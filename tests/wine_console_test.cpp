@@ -30,8 +30,13 @@ using test::prompts;
 // How long any one step may take; a warm wine reaches the first prompt in about 0.1 s.
 constexpr auto kPatience = std::chrono::seconds(10);
 constexpr char kCtrlC = 3;
+// Typed before a key; it would give error 201 if it were used.
+constexpr const char* kHalfALine = "40000 ";
 // How wine hands on the status of a console program stopped by Ctrl-C, 0xC000013A.
 constexpr int kStopKeyStatus = 0x3A;
+// A thread that stays in the same system call for this many looks, this far apart, waits there.
+constexpr int kStillSamples = 10;
+constexpr int kSampleMilliseconds = 5;
 
 // The wine prefix that the tests' fixture made, started and warmed up.
 std::string wine_prefix() {
@@ -41,7 +46,7 @@ std::string wine_prefix() {
   return path;
 }
 
-// The program under wine, its standard input on a pseudo-terminal that is its controlling
+// The program under wine, on an x86-64 machine, its standard input on a pseudo-terminal that is its controlling
 // terminal, its standard output on a pipe, watched from the terminal's other side.
 class program_on_wine_console {
  public:
@@ -93,6 +98,26 @@ class program_on_wine_console {
         return;
       }
       drain(1);
+    }
+  }
+
+  // Waits until the program's thread has stayed in one and the same read of wine's for a while:
+  // under wine a console read waits there, in a read of wine's own pipe, not of standard input.
+  void wait_until_blocked_in_a_read() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    std::string last;
+    for (int same = 0; same < kStillSamples;) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the program did not come to wait in a read; it was in system call " << last;
+        return;
+      }
+      drain(kSampleMilliseconds);
+      std::ifstream file("/proc/" + std::to_string(pid_) + "/syscall");
+      std::string call;
+      std::getline(file, call);
+      const bool in_wines_read = call.rfind("0 ", 0) == 0 && call.rfind("0 0x0 ", 0) != 0;
+      same = in_wines_read && call == last ? same + 1 : 0;
+      last = call;
     }
   }
 
@@ -221,20 +246,21 @@ TEST(WineConsole, CtrlCEndsTheWaitingReadAtOnceWithOneReportZero) {
   struct key_case {
     const char* name;
     std::vector<step> steps;
+    std::string keys;
     std::string before;
   };
   const std::string ctrl_c(1, kCtrlC);
-  std::vector<step> at_again = {{"please write down the 1\r\n", "2\r"}, {"please write down the 1 again\r\n", ctrl_c}};
+  std::vector<step> at_again = {{"please write down the 1\r\n", "2\r"}, {"please write down the 1 again\r\n", ""}};
   std::vector<step> at_wait = answer_prompts({"0", "0", "0", "0", "0", "0", "0", "0", "0"});
-  at_wait.push_back({"Vendrix chu pin\r\n", ctrl_c});
-  std::vector<step> half_typed = answer_prompts({"1"});
-  half_typed.push_back({"please write down the 2\r\n", "1 " + ctrl_c});
+  at_wait.push_back({"Vendrix chu pin\r\n", ""});
+  std::vector<step> at_third = answer_prompts({"1", "0"});
+  at_third.push_back({"please write down the 3\r\n", ""});
   const key_case cases[] = {
-      {"at the first prompt", {{"please write down the 1\r\n", ctrl_c}}, lines(prompts(1))},
-      {"at an again prompt", at_again, lines({"please write down the 1", "please write down the 1 again"})},
-      {"at the first final wait", at_wait, lines(prompts(9)) + answer("1 3 5 7 9 ")},
-      {"on a half-typed line", half_typed, lines(prompts(2))},
-      {"twice, quickly", {{"please write down the 1\r\n", ctrl_c + ctrl_c}}, lines(prompts(1))},
+      {"at the first prompt", {{"please write down the 1\r\n", ""}}, ctrl_c, lines(prompts(1))},
+      {"at an again prompt", at_again, ctrl_c, lines({"please write down the 1", "please write down the 1 again"})},
+      {"at the first final wait", at_wait, ctrl_c, lines(prompts(9)) + answer("1 3 5 7 9 ")},
+      {"at the third prompt", at_third, ctrl_c, lines(prompts(3))},
+      {"twice, quickly", {{"please write down the 1\r\n", ""}}, ctrl_c + ctrl_c, lines(prompts(1))},
   };
   for (const key_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -243,11 +269,18 @@ TEST(WineConsole, CtrlCEndsTheWaitingReadAtOnceWithOneReportZero) {
       program.wait_for(s.awaited);
       program.type(s.typed);
     }
+    // Half a line, which nothing may use, and once the read waits for the rest, the keys.
+    program.type(kHalfALine);
+    program.wait_until_blocked_in_a_read();
+    program.type(c.keys);
     // Nothing more is typed: only a cancelled read lets the run end.
     const int status = program.wait_for_end();
     EXPECT_EQ(test::describe_status(status), "exit " + std::to_string(kStopKeyStatus));
     test::error_report report;
-    ASSERT_TRUE(test::parse_report(program.output(), report)) << program.output();
+    if (!test::parse_report(program.output(), report)) {
+      ADD_FAILURE() << "no report at the end of: " << program.output();
+      continue;
+    }
     EXPECT_EQ(report.before, c.before);
     EXPECT_EQ(report.number, 0);
     // Taken as the cancelled read returns: the walk starts inside the console's input.
