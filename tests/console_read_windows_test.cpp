@@ -67,6 +67,9 @@ struct console_script {
   int key_at_read = 0;
   DWORD key_event = CTRL_C_EVENT;
   cancelled_read cancelled = cancelled_read::fails;
+  // Whether a cancel can end the read at all: a pipe's under wine cannot be, and that read gives
+  // its line once the key's thread has given up.
+  bool cancellable = true;
   // The first this many console reads are ended by conhost's own Ctrl-C, before the key's
   // handler has recorded anything, and come back as a cancelled read does.
   int ended_by_conhost = 0;
@@ -94,6 +97,7 @@ struct played_console {
   HANDLE write_began = nullptr;
   HANDLE cancel_looked = nullptr;
   std::thread key_thread;
+  std::atomic<bool> key_handled{false};
 };
 
 played_console* playing = nullptr;
@@ -105,6 +109,7 @@ void note(const std::string& text) {
 
 void press(DWORD event) {
   if (!startup::record_console_key(event)) note("<key refused>");
+  playing->key_handled = true;
 }
 
 void press_on_own_thread(DWORD event) { playing->key_thread = std::thread(press, event); }
@@ -114,10 +119,25 @@ void press_and_wait(DWORD event) {
   key.join();
 }
 
+BOOL give_line(const std::string& line, LPVOID buffer, DWORD size, LPDWORD delivered) {
+  const DWORD count = line.size() < size ? static_cast<DWORD>(line.size()) : size;
+  line.copy(static_cast<char*>(buffer), count);
+  *delivered = count;
+  return TRUE;
+}
+
 // A read that only a cancel ends; one that waits too long says so.
-BOOL wait_for_cancel(LPDWORD delivered) {
+BOOL wait_for_cancel(LPVOID buffer, DWORD size, LPDWORD delivered) {
   playing->waiting = true;
   if (playing->script.key == key_moment::while_waiting) press_on_own_thread(playing->script.key_event);
+  if (!playing->script.cancellable) {
+    // Comes back with a line once the key's thread has stopped trying, as a pipe read does once
+    // the line arrives; a thread that tries for the whole of the read would never stop.
+    for (DWORD waited = 0; !playing->key_handled && waited < kReadPatienceMilliseconds; ++waited) Sleep(1);
+    if (!playing->key_handled) note("<key's thread still cancelling>");
+    playing->waiting = false;
+    return give_line("7\r\n", buffer, size, delivered);
+  }
   const DWORD ended = WaitForSingleObject(playing->cancel, kReadPatienceMilliseconds);
   playing->waiting = false;
   *delivered = 0;
@@ -130,12 +150,6 @@ BOOL wait_for_cancel(LPDWORD delivered) {
   return playing->script.cancelled == cancelled_read::gives_nothing ? TRUE : FALSE;
 }
 
-BOOL give_line(const std::string& line, LPVOID buffer, DWORD size, LPDWORD delivered) {
-  const DWORD count = line.size() < size ? static_cast<DWORD>(line.size()) : size;
-  line.copy(static_cast<char*>(buffer), count);
-  *delivered = count;
-  return TRUE;
-}
 
 // The moments at which a key comes as a read call begins.
 void begin_read_call() {
@@ -162,7 +176,7 @@ BOOL WINAPI play_read_console(HANDLE, LPVOID buffer, DWORD size, LPDWORD deliver
   if (c.next_line < c.script.lines.size() && (returns_at_once || index != c.script.key_at_read || c.script.key == key_moment::never)) {
     return give_line(c.script.lines[c.next_line++], buffer, size, delivered);
   }
-  return wait_for_cancel(delivered);
+  return wait_for_cancel(buffer, size, delivered);
 }
 
 // ReadFile on a console, as conhost makes it: a line that begins with Ctrl-Z gives nothing, the
@@ -172,7 +186,7 @@ BOOL WINAPI play_read_file(HANDLE, LPVOID buffer, DWORD size, LPDWORD delivered,
   begin_read_call();
   ++c.file_reads;
   if (!c.held_back.empty()) return give_line(std::exchange(c.held_back, {}), buffer, size, delivered);
-  if (c.next_line >= c.script.lines.size()) return wait_for_cancel(delivered);
+  if (c.next_line >= c.script.lines.size()) return wait_for_cancel(buffer, size, delivered);
   const std::string& line = c.script.lines[c.next_line++];
   if (c.script.is_console && !line.empty() && line[0] == kCtrlZ) {
     c.held_back = line.substr(1);
@@ -213,7 +227,7 @@ BOOL WINAPI play_get_console_mode(HANDLE, LPDWORD mode) {
 // Cancels the read that waits, or the write under way; finds nothing otherwise.
 BOOL WINAPI play_cancel_synchronous_io(HANDLE) {
   played_console& c = *playing;
-  if (c.waiting) {
+  if (c.waiting && c.script.cancellable) {
     SetEvent(c.cancel);
     return TRUE;
   }
@@ -336,6 +350,7 @@ TEST(WindowsReadDeathTest, AKeyCancelsOnlyTheReadAndItsReportComesOutWhole) {
        "<read>"},
       {"a key before the read begins to wait", {.key = key_moment::before_waiting}, "<read>"},
       {"a key as the read returns with its line", {.lines = {typed}, .key = key_moment::as_the_read_returns}, "<read>"},
+      {"a key during a read that cannot be cancelled", {.key = key_moment::while_waiting, .cancellable = false}, "<read>"},
       {"a key in the read after one that no key cancelled", {.lines = {typed}, .key = key_moment::while_waiting, .key_at_read = 1},
        "<read><read>"},
       {"a second key during the report of a key before the read",
