@@ -14,10 +14,19 @@ namespace {
 inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 // Waits until the handle has something to deliver. A stop key that came before the wait is
-// taken here, and one that comes during it ends the wait and is taken too.
-[[gnu::noinline]] void wait_for_delivery(int handle) {
-  while (!host.wait_to_read(handle, take_pending_stop)) take_pending_stop();
-  take_pending_stop();
+// taken here, and one that comes during it ends the wait and is taken too. Gives false when the
+// system refuses to wait: that counts as a failed read, and is recorded as one.
+[[gnu::noinline]] bool wait_for_delivery(int handle) {
+  for (;;) {
+    const transfer waited = host.wait_to_read(handle, take_pending_stop);
+    take_pending_stop();
+    switch (waited.outcome) {
+      case transfer::done: return true;
+      case transfer::failed: pending_io_error = read_error_number(waited.code); return false;
+      case transfer::interrupted:
+      case transfer::would_block: continue;
+    }
+  }
 }
 
 // Asks the system for the next delivery. Gives false when nothing came, because the input
@@ -32,7 +41,7 @@ inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' ||
   // A handle that a parent left non-blocking is waited on like any other that can wait.
   for (bool must_wait = in.read_waits == input_channel::waiting::can_wait;;) {
     if (must_wait) {
-      wait_for_delivery(in.handle);
+      if (!wait_for_delivery(in.handle)) return false;
     } else {
       take_pending_stop();
     }

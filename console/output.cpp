@@ -15,7 +15,8 @@ output_channel report_output;
 namespace {
 
 // Hands every buffered byte to the system, going on after a short write. A call that fails or
-// takes nothing records 101, and the text is dropped either way so that none of it stays behind.
+// takes nothing, or a wait for room that the system refuses, records 101, and the text is
+// dropped either way so that none of it stays behind.
 [[gnu::noinline]] void hand_over(output_channel& channel) {
   // A stop key that came before the hand-over began keeps its text from being written at all.
   take_pending_stop();
@@ -25,8 +26,8 @@ namespace {
       sent += taken.count;
     } else if (taken.outcome == transfer::interrupted) {
       continue;
-    } else if (taken.outcome == transfer::would_block) {
-      host.wait_to_write(channel.handle);
+    } else if (taken.outcome == transfer::would_block && host.wait_to_write(channel.handle).outcome == transfer::done) {
+      continue;
     } else {
       pending_io_error = kWriteFailed;
       break;

@@ -66,6 +66,8 @@ inline bool stop_key_pending() { return pending_stop_key() != no_stop_key && !ru
 // Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
 [[noreturn]] void stop_for_key(code_address point, const frame* stopped_frame) {
   taken_stop_key = remove_pending_stop_key();
+  // An I/O error still pending would keep the report from being written; the key's stop wins.
+  pending_io_error = kNoError;
   error_stop(kStopKeyError, point, stopped_frame);
 }
 

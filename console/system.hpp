@@ -39,11 +39,13 @@ struct system_calls {
   bool (*read_can_wait)(int handle);
   // Waits until the handle has something to deliver. The stop keys are held back while
   // before_wait runs and let through only inside the wait, so one that comes after
-  // before_wait has looked for it ends the wait instead of being missed. Gives false when the
-  // wait was ended by a signal or a stop key rather than by input.
-  bool (*wait_to_read)(int handle, void (*before_wait)());
-  // Waits until the handle takes output again after a write would have blocked.
-  void (*wait_to_write)(int handle);
+  // before_wait has looked for it ends the wait instead of being missed. Gives done when input
+  // is ready, interrupted when a signal or a stop key ended the wait, and failed, with the
+  // system's code, when the system refuses to wait at all.
+  transfer (*wait_to_read)(int handle, void (*before_wait)());
+  // Waits until the handle takes output again after a write would have blocked: done, or
+  // failed with the system's code when the system refuses to wait.
+  transfer (*wait_to_write)(int handle);
 };
 
 extern system_calls host;

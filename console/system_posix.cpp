@@ -60,7 +60,7 @@ sigset_t stop_key_signals() {
   return keys;
 }
 
-bool wait_for_input(int handle, void (*before_wait)()) {
+transfer wait_for_input(int handle, void (*before_wait)()) {
   const sigset_t keys = stop_key_signals();
   sigset_t open_mask;
   sigprocmask(SIG_BLOCK, &keys, &open_mask);
@@ -69,16 +69,21 @@ bool wait_for_input(int handle, void (*before_wait)()) {
   // before_wait looked is delivered there, and the wait ends with EINTR.
   pollfd wanted = {handle, POLLIN, 0};
   const int ready = ppoll(&wanted, 1, nullptr, &open_mask);
-  const bool interrupted = ready < 0 && errno == EINTR;
+  const int code = errno;
   sigprocmask(SIG_SETMASK, &open_mask, nullptr);
-  // Any other failure of the wait is left to the read, which reports its own.
-  return !interrupted;
+  if (ready >= 0) return {.outcome = transfer::done};
+  if (code == EINTR) return {.outcome = transfer::interrupted, .code = code};
+  // A wait the system refuses (too low an open-file limit, say) would refuse again, for ever.
+  return {.outcome = transfer::failed, .code = code};
 }
 
-void wait_for_output(int handle) {
+transfer wait_for_output(int handle) {
   pollfd wanted = {handle, POLLOUT, 0};
-  // An interrupted wait just goes round again: the write under way is finished first.
-  poll(&wanted, 1, -1);
+  for (;;) {
+    if (poll(&wanted, 1, -1) >= 0) return {.outcome = transfer::done};
+    // An interrupted wait just goes round again: the write under way is finished first.
+    if (errno != EINTR) return {.outcome = transfer::failed, .code = errno};
+  }
 }
 
 constexpr system_calls kNativeCalls = {read_handle,         write_handle,   handle_is_character_device,

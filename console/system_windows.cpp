@@ -1,10 +1,11 @@
-// The seam on Windows: ReadFile and WriteFile on the standard handles, and a waiting read that a
-// stop key, which comes on a thread of the system's, can cut short.
-#include <windows.h>
+// The seam on Windows: ReadConsoleA on a console, ReadFile on files and pipes, WriteFile, and a
+// waiting read that a stop key, which comes on a thread of the system's, can cut short.
+#include "console/system_windows.hpp"
 
 #include <atomic>
 
 #include "console/io_error.hpp"
+#include "console/run.hpp"
 #include "console/system.hpp"
 
 // The start of the executable's image, put there by the linker.
@@ -20,27 +21,67 @@ constexpr DWORD kSharingViolation = ERROR_SHARING_VIOLATION;  // 32
 constexpr std::uint16_t kSharingViolationNumber = 5;
 // How a console program ends after Ctrl-C or Ctrl-Break, so that cmd stops a batch file too.
 constexpr UINT kControlCExit = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
-// How long the key's thread waits between attempts to cut a read short that has not begun yet.
+// A read that has not begun to wait cannot be cancelled yet; the key's thread tries again this
+// often, and for this long at most, so that it never keeps trying for the whole of a read that
+// cannot be cancelled at all, such as a pipe's under wine. That read is taken when it returns.
 constexpr DWORD kCancelRetryMilliseconds = 1;
+constexpr ULONGLONG kCancelPatienceMilliseconds = 100;
 
 HANDLE system_handle(int handle) {
   return GetStdHandle(handle == kStandardInputHandle ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
 }
 
-// The thread that reads, and whether it is about to wait or waiting in a read that a stop key
-// must cut short. The flag is set before the last look for a pending key, so that the key's
-// thread, which records the key before it looks at the flag, either is seen by that look or
-// sees the flag and cancels the read.
+// Where the reading thread is, as the key's thread sees it. The reading thread moves it between
+// idle and reading, and from cancelling to left when it leaves the read while a cancel is in
+// flight; the key's thread moves it from reading to cancelling, and back to idle once it has
+// stopped calling CancelSynchronousIo.
+enum read_state : int { idle, reading, cancelling, left };
+std::atomic<int> state{idle};
+// The reading thread, as a handle that the key's thread can use; null where it could not be had,
+// and then a key is taken when the read returns.
 HANDLE reading_thread = nullptr;
-std::atomic<bool> read_may_wait{false};
+
+// Gives false, with nothing to read, when a stop key came before the read could begin.
+bool enter_read() {
+  if (reading_thread == nullptr &&
+      !DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reading_thread, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS)) {
+    reading_thread = nullptr;
+    return pending_stop_key() == no_stop_key;
+  }
+  state.store(reading);
+  // A key recorded before the store saw no read to cancel: it is found here instead.
+  return pending_stop_key() == no_stop_key;
+}
+
+// Once this returns, no cancel can come any more: what this thread does next, the report's writes
+// among it, is its own.
+void leave_read() {
+  int expected = reading;
+  if (state.compare_exchange_strong(expected, idle)) return;
+  // The key's thread tries no more once it sees that the read is left; wait until it has stopped.
+  expected = cancelling;
+  state.compare_exchange_strong(expected, left);
+  while (state.load() != idle) Sleep(0);
+}
 
 transfer read_handle(int handle, void* buffer, std::size_t size) {
-  DWORD delivered = 0;
+  const HANDLE input = system_handle(handle);
   const DWORD wanted = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+  // Asked before the read, never inside it, where a cancel could end the question instead.
+  DWORD mode = 0;
+  const bool console = windows_api.get_console_mode(input, &mode) != FALSE;
+  if (!enter_read()) {
+    leave_read();
+    return {.outcome = transfer::interrupted};
+  }
+  DWORD delivered = 0;
   SetLastError(ERROR_SUCCESS);
-  const BOOL ok = ReadFile(system_handle(handle), buffer, wanted, &delivered, nullptr);
+  // ReadFile on a console ends the input at a line of Ctrl-Z alone; ReadConsoleA gives the line.
+  const BOOL ok = console ? windows_api.read_console(input, buffer, wanted, &delivered, nullptr)
+                          : windows_api.read_file(input, buffer, wanted, &delivered, nullptr);
   const DWORD code = GetLastError();
-  read_may_wait = false;
+  leave_read();
   if (ok) {
     // A console read that Ctrl-C cut short succeeds with nothing, which is no end of input.
     if (delivered == 0 && code == ERROR_OPERATION_ABORTED) return {.outcome = transfer::interrupted};
@@ -57,7 +98,7 @@ transfer read_handle(int handle, void* buffer, std::size_t size) {
 transfer write_handle(int handle, const void* buffer, std::size_t size) {
   DWORD taken = 0;
   const DWORD offered = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-  if (!WriteFile(system_handle(handle), buffer, offered, &taken, nullptr)) {
+  if (!windows_api.write_file(system_handle(handle), buffer, offered, &taken, nullptr)) {
     return {.outcome = transfer::failed, .code = static_cast<int>(GetLastError())};
   }
   return {.outcome = transfer::done, .count = taken};
@@ -69,27 +110,37 @@ bool handle_is_character_device(int handle) { return GetFileType(system_handle(h
 bool handle_read_can_wait(int handle) { return GetFileType(system_handle(handle)) != FILE_TYPE_DISK; }
 
 // There is no wait of its own: the read itself waits, and a stop key cancels it.
-bool prepare_waiting_read(int, void (*before_wait)()) {
-  if (reading_thread == nullptr) {
-    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &reading_thread, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
-  }
-  read_may_wait = true;
+transfer wait_before_read(int, void (*before_wait)()) {
   before_wait();
-  return true;
+  return {.outcome = transfer::done};
 }
 
 // Anonymous pipes do not refuse a write that would wait; nothing ever gets here.
-void wait_for_output(int) { Sleep(kCancelRetryMilliseconds); }
+transfer wait_for_output(int) {
+  Sleep(kCancelRetryMilliseconds);
+  return {.outcome = transfer::done};
+}
 
-constexpr system_calls kNativeCalls = {read_handle,          write_handle,         handle_is_character_device,
-                                       handle_read_can_wait, prepare_waiting_read, wait_for_output};
+constexpr system_calls kNativeCalls = {read_handle,          write_handle,     handle_is_character_device,
+                                       handle_read_can_wait, wait_before_read, wait_for_output};
+
+// ReadConsoleA's last parameter has a type of its own in Windows' headers; the seam's has not.
+BOOL WINAPI read_console_line(HANDLE console, LPVOID buffer, DWORD size, LPDWORD delivered, LPVOID) {
+  return ReadConsoleA(console, buffer, size, delivered, nullptr);
+}
+
+constexpr windows_calls kNativeWindowsCalls = {ReadFile, read_console_line, WriteFile, GetConsoleMode,
+                                               CancelSynchronousIo};
 
 }  // namespace
 
 system_calls native_system_calls() { return kNativeCalls; }
 
 system_calls host = kNativeCalls;
+
+windows_calls native_windows_calls() { return kNativeWindowsCalls; }
+
+windows_calls windows_api = kNativeWindowsCalls;
 
 std::uint16_t read_error_number(int code) {
   switch (static_cast<DWORD>(code)) {
@@ -116,15 +167,36 @@ stop_key pending_stop_key() { return static_cast<stop_key>(pending_key.load()); 
 stop_key remove_pending_stop_key() { return static_cast<stop_key>(pending_key.exchange(no_stop_key)); }
 
 void wake_waiting_read() {
-  // The read may not have begun yet, and then there is nothing to cancel: try until it has, or
-  // until it has come back. Where the system cannot cancel it, it is taken when it returns.
-  while (read_may_wait && reading_thread != nullptr && !CancelSynchronousIo(reading_thread)) {
+  // Only a read under way is cancelled, and by one key's thread at a time.
+  int expected = reading;
+  if (!state.compare_exchange_strong(expected, cancelling)) return;
+  // The read may not have begun to wait yet, and then there is nothing to cancel: try again a
+  // little later, for a short while, unless the reading thread has left the read meanwhile.
+  const ULONGLONG began = GetTickCount64();
+  while (!windows_api.cancel_synchronous_io(reading_thread) && GetLastError() == ERROR_NOT_FOUND &&
+         GetTickCount64() - began < kCancelPatienceMilliseconds) {
     Sleep(kCancelRetryMilliseconds);
+    if (state.load() != cancelling) break;
   }
+  state.store(idle);
 }
 
-void end_process_after_stop_key(stop_key) { ExitProcess(kControlCExit); }
+namespace {
 
-void end_process(int status) { ExitProcess(static_cast<UINT>(status)); }
+// Ends at once, running no DLL's detach routine: those of the C runtime and of the console, which
+// talks to conhost, are the very flushing and closing that the end of the run leaves out. Under
+// wine, a run that a key stopped and that ended by ExitProcess was now and then killed by wine
+// after its report, and its status was lost.
+[[noreturn]] void terminate_with(UINT code) {
+  TerminateProcess(GetCurrentProcess(), code);
+  // Only where that failed does this thread get here.
+  ExitProcess(code);
+}
+
+}  // namespace
+
+void end_process_after_stop_key(stop_key) { terminate_with(kControlCExit); }
+
+void end_process(int status) { terminate_with(static_cast<UINT>(status)); }
 
 }  // namespace console

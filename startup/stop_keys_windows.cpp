@@ -23,6 +23,10 @@ BOOL WINAPI record_console_key(DWORD event) {
 // A write to a pipe whose reader has gone simply fails here; no signal comes of it.
 void let_failed_writes_be_reported() {}
 
-void install_stop_keys() { SetConsoleCtrlHandler(record_console_key, TRUE); }
+void install_stop_keys() {
+  // Should the handler not be added, the system's own ends the run at a key, with the same
+  // status but no report: there is nothing better to fall back on, so the dialogue goes on.
+  static_cast<void>(SetConsoleCtrlHandler(record_console_key, TRUE));
+}
 
 }  // namespace startup

@@ -64,7 +64,7 @@ void raise_key_once() {
 }
 
 // The system's own wait, with the key raised after the look and before the wait begins.
-bool wait_with_key_at_the_last_moment(int handle, void (*before_wait)()) {
+console::transfer wait_with_key_at_the_last_moment(int handle, void (*before_wait)()) {
   look_for_stop_key = before_wait;
   return console::native_system_calls().wait_to_read(handle, [] {
     look_for_stop_key();
@@ -96,28 +96,28 @@ TEST(StopKeyDeathTest, ThatComesJustBeforeTheWaitForInputEndsTheWait) {
 
 // A key pressed just before the wait: its stop is taken at the look inside the wait, where the
 // keys are held back.
-bool wait_with_key_before_it(int handle, void (*before_wait)()) {
+console::transfer wait_with_key_before_it(int handle, void (*before_wait)()) {
   raise_key_once();
   return console::native_system_calls().wait_to_read(handle, before_wait);
 }
 
 // A key that ends the wait, whose stop is taken as the wait returns, before it lets the keys
 // through again.
-bool wait_ended_by_key_returning_with_keys_blocked(int handle, void (*before_wait)()) {
-  const bool ready = wait_with_key_at_the_last_moment(handle, before_wait);
+console::transfer wait_ended_by_key_returning_with_keys_blocked(int handle, void (*before_wait)()) {
+  const console::transfer waited = wait_with_key_at_the_last_moment(handle, before_wait);
   sigset_t keys;
   sigemptyset(&keys);
   sigaddset(&keys, SIGINT);
   sigaddset(&keys, SIGQUIT);
   sigprocmask(SIG_BLOCK, &keys, nullptr);
-  return ready;
+  return waited;
 }
 
 TEST(StopKeyDeathTest, TakenWhileTheKeysAreBlockedEndsTheRunByTheKeysSignalWithNoCore) {
   struct blocked_case {
     const char* name;
     console::stop_key key;
-    bool (*wait)(int, void (*)());
+    console::transfer (*wait)(int, void (*)());
   };
   const blocked_case cases[] = {
       {"Ctrl-C pending as the wait at a prompt begins", console::interrupt_key, wait_with_key_before_it},

@@ -70,21 +70,26 @@ bool fake_is_character_device(int handle) {
 
 bool fake_read_can_wait(int) { return active->input.can_wait; }
 
-bool fake_wait_to_read(int, void (*before_wait)()) {
+console::transfer fake_wait_to_read(int, void (*before_wait)()) {
   scripted_input& in = active->input;
   before_wait();
   record("<wait>");
   const int wait = in.waits++;
   if (wait == in.key_during_wait) {
     console::record_stop_key(console::interrupt_key);
-    return false;
+    return {.outcome = console::transfer::interrupted};
   }
   // Input is ready; the key comes after the wait has seen it and before it says so.
   if (wait == in.key_as_wait_ends) console::record_stop_key(console::interrupt_key);
-  return true;
+  if (wait == in.refused_wait) return {.outcome = console::transfer::failed, .code = in.refused_code};
+  return {.outcome = console::transfer::done};
 }
 
-void fake_wait_to_write(int) { ++active->output.waits; }
+console::transfer fake_wait_to_write(int) {
+  captured_output& out = active->output;
+  if (out.waits++ == out.refused_wait) return {.outcome = console::transfer::failed, .code = out.refused_code};
+  return {.outcome = console::transfer::done};
+}
 
 }  // namespace
 

@@ -34,6 +34,9 @@ struct scripted_input {
   // A stop key comes just as the wait with this index ends because input is ready: the wait
   // says so, and the read comes next.
   int key_as_wait_ends = -1;
+  // The system refuses the wait with this index, counted from 0, with refused_code.
+  int refused_wait = -1;
+  int refused_code = 0;
   // Whether a read can be kept waiting, as on a console or a pipe.
   bool can_wait = false;
   bool character_device = false;
@@ -57,6 +60,9 @@ struct captured_output {
   int interruptions = 0;
   // The next this many write calls would block; each is followed by a wait.
   int would_block = 0;
+  // The system refuses the wait with this index, counted from 0, with refused_code.
+  int refused_wait = -1;
+  int refused_code = 0;
   int waits = 0;
   bool character_device = false;
   // A stop key comes while the write call with this index, counted from 0, is under way.

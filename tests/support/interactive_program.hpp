@@ -52,6 +52,8 @@ class interactive_program {
   bool running();
   // Sends the program a signal, as another process would.
   void signal(int signal_number);
+  // The process the program runs in, for a test that changes its limits from outside.
+  pid_t pid() const { return pid_; }
   // Waits for the end of the process and gives its wait status; past the deadline the test
   // fails and the process is killed.
   int wait_for_end();

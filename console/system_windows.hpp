@@ -1,0 +1,22 @@
+// The calls of Windows that the seam on Windows reads, writes and cancels with, so that a test
+// can stand in for a console and for conhost's own ways, which wine neither has nor shows.
+#pragma once
+
+#include <windows.h>
+
+namespace console {
+
+struct windows_calls {
+  BOOL(WINAPI* read_file)(HANDLE file, LPVOID buffer, DWORD size, LPDWORD delivered, LPOVERLAPPED overlapped);
+  BOOL(WINAPI* read_console)(HANDLE console, LPVOID buffer, DWORD size, LPDWORD delivered, LPVOID control);
+  BOOL(WINAPI* write_file)(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD taken, LPOVERLAPPED overlapped);
+  BOOL(WINAPI* get_console_mode)(HANDLE console, LPDWORD mode);
+  BOOL(WINAPI* cancel_synchronous_io)(HANDLE thread);
+};
+
+extern windows_calls windows_api;
+
+// Windows' own.
+windows_calls native_windows_calls();
+
+}  // namespace console
