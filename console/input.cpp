@@ -3,6 +3,7 @@
 
 #include "console/io_error.hpp"
 #include "console/run.hpp"
+#include "console/state.hpp"
 #include "console/system.hpp"
 
 namespace console {
@@ -22,7 +23,7 @@ inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' ||
     take_pending_stop();
     switch (waited.outcome) {
       case transfer::done: return true;
-      case transfer::failed: pending_io_error = read_error_number(waited.code); return false;
+      case transfer::failed: state.pending_io_error = read_error_number(waited.code); return false;
       case transfer::interrupted:
       case transfer::would_block: continue;
     }
@@ -58,7 +59,7 @@ inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' ||
         must_wait = true;
         continue;
       case transfer::failed:
-        pending_io_error = read_error_number(got.code);
+        state.pending_io_error = read_error_number(got.code);
         return false;
     }
   }
@@ -138,7 +139,7 @@ namespace {
     do {
       // A longer run is no number this program can read; cutting it would change its value.
       if (size == kTokenLimit) {
-        pending_io_error = kNumberUnreadable;
+        state.pending_io_error = kNumberUnreadable;
         return 0;
       }
       token[size++] = in.buffer[in.position++];
@@ -146,7 +147,7 @@ namespace {
     converted = convert_token({token, size});
   }
   if (!converted.ok) {
-    pending_io_error = kNumberUnreadable;
+    state.pending_io_error = kNumberUnreadable;
     return 0;
   }
   return converted.value;
@@ -155,11 +156,11 @@ namespace {
 }  // namespace
 
 std::int32_t read_integer() {
-  if (pending_io_error != kNoError) return 0;
+  if (state.pending_io_error != kNoError) return 0;
   input_channel& in = standard_input;
   if (!have_character()) {
     // Nothing at all was left: a failed read is reported as the missing number.
-    pending_io_error = kNumberUnreadable;
+    state.pending_io_error = kNumberUnreadable;
     return 0;
   }
   while (is_separator(next_character())) {
@@ -167,7 +168,7 @@ std::int32_t read_integer() {
     if (!have_character()) {
       // Separators and then the end: still no number, so none is made up. A failed read
       // keeps its own number.
-      if (pending_io_error == kNoError) pending_io_error = kNumberUnreadable;
+      if (state.pending_io_error == kNoError) state.pending_io_error = kNumberUnreadable;
       return 0;
     }
   }
@@ -175,7 +176,7 @@ std::int32_t read_integer() {
 }
 
 void skip_line() {
-  if (pending_io_error != kNoError) return;
+  if (state.pending_io_error != kNoError) return;
   if (!have_character()) return;
   input_channel& in = standard_input;
   for (;;) {

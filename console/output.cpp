@@ -5,6 +5,7 @@
 
 #include "console/io_error.hpp"
 #include "console/run.hpp"
+#include "console/state.hpp"
 #include "console/system.hpp"
 
 namespace console {
@@ -29,7 +30,7 @@ namespace {
     } else if (taken.outcome == transfer::would_block && host.wait_to_write(channel.handle).outcome == transfer::done) {
       continue;
     } else {
-      pending_io_error = kWriteFailed;
+      state.pending_io_error = kWriteFailed;
       break;
     }
   }
@@ -41,7 +42,7 @@ namespace {
 }  // namespace
 
 void write_text_in_pieces(std::string_view text, output_channel& channel) {
-  while (!text.empty() && pending_io_error == kNoError) {
+  while (!text.empty() && state.pending_io_error == kNoError) {
     if (channel.length == sizeof channel.buffer) {
       hand_over(channel);
       continue;
@@ -70,7 +71,7 @@ void write_long_integer(std::int32_t value, output_channel& channel) {
 void end_write(output_channel& channel) { hand_over(channel); }
 
 void end_write_line(output_channel& channel) {
-  if (pending_io_error != kNoError) return;
+  if (state.pending_io_error != kNoError) return;
   write_text(kLineEnd, channel);
   hand_over(channel);
 }

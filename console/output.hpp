@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/io_error.hpp"
+#include "console/state.hpp"
 
 namespace console {
 
@@ -34,7 +35,7 @@ void write_text_in_pieces(std::string_view text, output_channel& channel);
 inline void write_text(std::string_view text, output_channel& channel = standard_output) {
   // What the channel holds never exceeds its buffer; said here so that the compiler knows it too.
   if (channel.length > sizeof channel.buffer) __builtin_unreachable();
-  if (pending_io_error == kNoError && text.size() <= sizeof channel.buffer - channel.length) [[likely]] {
+  if (state.pending_io_error == kNoError && text.size() <= sizeof channel.buffer - channel.length) [[likely]] {
     std::memcpy(channel.buffer + channel.length, text.data(), text.size());
     channel.length += text.size();
     return;

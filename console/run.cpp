@@ -1,11 +1,13 @@
 // Range and I/O checks, the error stop, the error report with its backtrace, and the end of the run.
 #include "console/run.hpp"
 
+#include <memory>
 #include <string_view>
 
 #include "console/input.hpp"
 #include "console/io_error.hpp"
 #include "console/output.hpp"
+#include "console/state.hpp"
 #include "console/system.hpp"
 
 namespace console {
@@ -42,7 +44,7 @@ std::uintptr_t address_of(const frame* routine) { return reinterpret_cast<std::u
 // start-up's: a frame or a link outside it ends the walk.
 [[gnu::noinline]] void write_backtrace(const frame* routine) {
   const std::uintptr_t bottom = address_of(current_frame());
-  const std::uintptr_t top = address_of(outermost_frame);
+  const std::uintptr_t top = address_of(state.outermost_frame);
   const bool to_console = host.is_character_device(report_output.handle);
   if (address_of(routine) <= bottom || address_of(routine) >= top) return;
   for (int visited = 1;; ++visited) {
@@ -61,13 +63,13 @@ std::uintptr_t address_of(const frame* routine) { return reinterpret_cast<std::u
   }
 }
 
-inline bool stop_key_pending() { return pending_stop_key() != no_stop_key && !run_ending; }
+inline bool stop_key_pending() { return pending_stop_key() != no_stop_key && !state.run_ending; }
 
 // Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
 [[noreturn]] void stop_for_key(code_address point, const frame* stopped_frame) {
-  taken_stop_key = remove_pending_stop_key();
+  state.taken_stop_key = remove_pending_stop_key();
   // An I/O error still pending would keep the report from being written; the key's stop wins.
-  pending_io_error = kNoError;
+  state.pending_io_error = kNoError;
   error_stop(kStopKeyError, point, stopped_frame);
 }
 
@@ -84,6 +86,14 @@ void bind_standard_channels() {
   report_output.length = 0;
 }
 
+void reset_state() {
+  // Made anew from its defaults, so that no part of it can be left out.
+  std::destroy_at(&state);
+  std::construct_at(&state);
+  remove_pending_stop_key();
+  bind_standard_channels();
+}
+
 void range_check(std::int32_t value, std::int32_t low, std::int32_t high) {
   if (value >= low && value <= high) return;
   error_stop(kValueOutOfRange, reinterpret_cast<code_address>(__builtin_return_address(0)), caller_frame(current_frame()));
@@ -92,10 +102,10 @@ void range_check(std::int32_t value, std::int32_t low, std::int32_t high) {
 void io_check() {
   const code_address point = reinterpret_cast<code_address>(__builtin_return_address(0));
   if (stop_key_pending()) stop_for_key(point, caller_frame(current_frame()));
-  if (pending_io_error == kNoError) return;
-  const std::uint16_t number = pending_io_error;
+  if (state.pending_io_error == kNoError) return;
+  const std::uint16_t number = state.pending_io_error;
   // Cleared first, so that the report can be written.
-  pending_io_error = kNoError;
+  state.pending_io_error = kNoError;
   error_stop(number, point, caller_frame(current_frame()));
 }
 
@@ -105,35 +115,35 @@ void take_pending_stop() {
 }
 
 void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
-  run_ending = true;
-  error_number = number;
-  exit_code = number;
-  error_address = point;
-  error_frame = stopped_frame;
+  state.run_ending = true;
+  state.error_number = number;
+  state.exit_code = number;
+  state.error_address = point;
+  state.error_frame = stopped_frame;
   end_run();
 }
 
 void normal_end() {
-  run_ending = true;
-  exit_code = 0;
+  state.run_ending = true;
+  state.exit_code = 0;
   end_run();
 }
 
 void end_run() {
-  if (error_address != 0) write_report();
+  if (state.error_address != 0) write_report();
   // Nothing is flushed or closed: every statement and report line has already been handed over.
-  if (taken_stop_key != no_stop_key) end_process_after_stop_key(taken_stop_key);
-  end_process(exit_code % 256);
+  if (state.taken_stop_key != no_stop_key) end_process_after_stop_key(state.taken_stop_key);
+  end_process(state.exit_code % 256);
 }
 
 void write_report() {
   write_text(kReportStart, report_output);
-  write_integer(error_number, report_output);
+  write_integer(state.error_number, report_output);
   write_text(kReportAt, report_output);
-  write_address(error_address);
+  write_address(state.error_address);
   end_write_line(report_output);
-  write_backtrace_line(error_address);
-  write_backtrace(error_frame);
+  write_backtrace_line(state.error_address);
+  write_backtrace(state.error_frame);
   end_write_line(report_output);
 }
 

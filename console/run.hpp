@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/frame.hpp"
+#include "console/state.hpp"
 #include "console/system.hpp"
 
 namespace console {
@@ -14,21 +15,6 @@ inline constexpr std::uint16_t kStopKeyError = 0;
 // On a console the backtrace is kept short; into a file it goes further.
 inline constexpr int kBacktraceFrameLimit = 8;
 inline constexpr int kOverallFrameLimit = 256;
-
-inline std::uint16_t error_number = 0;
-// Where the run was stopped; 0 while no error stop has been made.
-inline code_address error_address = 0;
-inline const frame* error_frame = nullptr;
-inline std::uint16_t exit_code = 0;
-// The start-up's own frame, the top of the stack that the walk may read: a link at or above it
-// ends the walk, so it ends at main's frame.
-inline const frame* outermost_frame = nullptr;
-// Set once error_stop or normal_end has begun; there is no way back.
-inline bool run_ending = false;
-
-// The stop key whose stop was taken. The key that has come but whose stop has not been taken
-// yet is kept behind the system's seam (record_stop_key).
-inline stop_key taken_stop_key = no_stop_key;
 
 // Binds the input channel to handle 0 and both output channels to handle 1, all empty.
 void bind_standard_channels();

@@ -36,7 +36,7 @@ HANDLE system_handle(int handle) {
 // flight; the key's thread moves it from reading to cancelling, and back to idle once it has
 // stopped calling CancelSynchronousIo.
 enum read_state : int { idle, reading, cancelling, left };
-std::atomic<int> state{idle};
+std::atomic<int> reader_state{idle};
 // The reading thread, as a handle that the key's thread can use; null where it could not be had,
 // and then a key is taken when the read returns.
 HANDLE reading_thread = nullptr;
@@ -49,7 +49,7 @@ bool enter_read() {
     reading_thread = nullptr;
     return pending_stop_key() == no_stop_key;
   }
-  state.store(reading);
+  reader_state.store(reading);
   // A key recorded before the store saw no read to cancel: it is found here instead.
   return pending_stop_key() == no_stop_key;
 }
@@ -58,11 +58,11 @@ bool enter_read() {
 // among it, is its own.
 void leave_read() {
   int expected = reading;
-  if (state.compare_exchange_strong(expected, idle)) return;
+  if (reader_state.compare_exchange_strong(expected, idle)) return;
   // The key's thread tries no more once it sees that the read is left; wait until it has stopped.
   expected = cancelling;
-  state.compare_exchange_strong(expected, left);
-  while (state.load() != idle) Sleep(0);
+  reader_state.compare_exchange_strong(expected, left);
+  while (reader_state.load() != idle) Sleep(0);
 }
 
 transfer read_handle(int handle, void* buffer, std::size_t size) {
@@ -169,16 +169,16 @@ stop_key remove_pending_stop_key() { return static_cast<stop_key>(pending_key.ex
 void wake_waiting_read() {
   // Only a read under way is cancelled, and by one key's thread at a time.
   int expected = reading;
-  if (!state.compare_exchange_strong(expected, cancelling)) return;
+  if (!reader_state.compare_exchange_strong(expected, cancelling)) return;
   // The read may not have begun to wait yet, and then there is nothing to cancel: try again a
   // little later, for a short while, unless the reading thread has left the read meanwhile.
   const ULONGLONG began = GetTickCount64();
   while (!windows_api.cancel_synchronous_io(reading_thread) && GetLastError() == ERROR_NOT_FOUND &&
          GetTickCount64() - began < kCancelPatienceMilliseconds) {
     Sleep(kCancelRetryMilliseconds);
-    if (state.load() != cancelling) break;
+    if (reader_state.load() != cancelling) break;
   }
-  state.store(idle);
+  reader_state.store(idle);
 }
 
 namespace {

@@ -9,6 +9,6 @@ int main() {
   startup::let_failed_writes_be_reported();
   startup::install_stop_keys();
   // The backtrace of an error report ends at the dialogue's frame, which links to this one.
-  console::outermost_frame = console::current_frame();
+  console::state.outermost_frame = console::current_frame();
   dialogue::main();
 }

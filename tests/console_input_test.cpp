@@ -20,10 +20,10 @@ std::string run_script(const std::string& operations) {
     if (!trace.empty()) trace += ' ';
     if (operation == 'R') {
       const std::int32_t value = console::read_integer();
-      trace += std::to_string(value) + "/" + std::to_string(console::pending_io_error);
+      trace += std::to_string(value) + "/" + std::to_string(console::state.pending_io_error);
     } else {
       console::skip_line();
-      trace += "-/" + std::to_string(console::pending_io_error);
+      trace += "-/" + std::to_string(console::state.pending_io_error);
     }
   }
   return trace;
@@ -195,7 +195,7 @@ TEST(FailedRead, IsNumberedByTheSystemsCode) {
     EXPECT_EQ(console::read_integer(), 7);
     console::skip_line();
     console::skip_line();
-    EXPECT_EQ(console::pending_io_error, numbering.number) << "code " << numbering.code;
+    EXPECT_EQ(console::state.pending_io_error, numbering.number) << "code " << numbering.code;
   }
 }
 

@@ -36,7 +36,7 @@ TEST(WriteStatement, IsHandedOverWholeAtItsEndAndNotBefore) {
   // A statement with nothing to hand over makes no call at all.
   end_write();
   EXPECT_EQ(fake.output.calls, (strings{"please write down the 3 again\r\n", "7 ", "\r\n"}));
-  EXPECT_EQ(console::pending_io_error, console::kNoError);
+  EXPECT_EQ(console::state.pending_io_error, console::kNoError);
 }
 
 TEST(WriteInteger, WritesDecimalWithNoPaddingOrPlusSign) {
@@ -70,7 +70,7 @@ TEST(WriteStatement, LongerThanTheBufferIsHandedOverInPieces) {
     end_write_line();
     EXPECT_EQ(fake.output.bytes, kLongStatement + "\r\n");
     EXPECT_EQ(fake.output.calls.size(), c.calls);
-    EXPECT_EQ(console::pending_io_error, console::kNoError);
+    EXPECT_EQ(console::state.pending_io_error, console::kNoError);
   }
 }
 
@@ -95,13 +95,13 @@ TEST(WriteStatement, LongerThanTheBufferStopsAtAFailedHandOverAndKeepsNothingOfI
     fake.output.fail_from_call = c.fail_from_call;
     write_text(kLongStatement);
     end_write_line();
-    EXPECT_EQ(console::pending_io_error, console::kWriteFailed);
+    EXPECT_EQ(console::state.pending_io_error, console::kWriteFailed);
     EXPECT_EQ(fake.output.bytes, kLongStatement.substr(0, c.bytes_taken));
     // No write is tried after the one that failed.
     EXPECT_EQ(fake.output.calls.size(), c.fail_from_call + 1);
 
     // Once the error is taken, the next statement is all that is written: none of the rest.
-    console::pending_io_error = console::kNoError;
+    console::state.pending_io_error = console::kNoError;
     fake.output = {};
     write_text("next");
     end_write_line();
@@ -120,7 +120,7 @@ TEST(HandOver, GoesOnAfterShortInterruptedAndBlockedWrites) {
   EXPECT_EQ(fake.output.bytes, "the answer is\r\n");
   EXPECT_EQ(fake.output.calls.size(), 5U);
   EXPECT_EQ(fake.output.waits, 2);
-  EXPECT_EQ(console::pending_io_error, console::kNoError);
+  EXPECT_EQ(console::state.pending_io_error, console::kNoError);
 }
 
 TEST(HandOver, RecordsAFailedOrFruitlessWriteAndDropsTheText) {
@@ -140,7 +140,7 @@ TEST(HandOver, RecordsAFailedOrFruitlessWriteAndDropsTheText) {
     fake.output.fail_from_call = c.fail_from_call;
     write_text("Vendrix chu pin");
     end_write_line();
-    EXPECT_EQ(console::pending_io_error, console::kWriteFailed);
+    EXPECT_EQ(console::state.pending_io_error, console::kWriteFailed);
     EXPECT_EQ(fake.output.bytes, c.written);
 
     // While the error is pending nothing is written; once cleared, none of the dropped text returns.
@@ -151,7 +151,7 @@ TEST(HandOver, RecordsAFailedOrFruitlessWriteAndDropsTheText) {
     end_write_line();
     end_write();
     EXPECT_EQ(fake.output.calls.size(), calls);
-    console::pending_io_error = console::kNoError;
+    console::state.pending_io_error = console::kNoError;
     fake.output = {};
     write_text("next");
     end_write_line();
@@ -165,7 +165,7 @@ class frame_chain {
  public:
   explicit frame_chain(std::size_t length) {
     for (std::size_t k = 0; k < length; ++k) set(k, at(k + 1), address(0x1000 + static_cast<std::uint32_t>(k)));
-    console::outermost_frame = at(length);
+    console::state.outermost_frame = at(length);
   }
   frame_chain(const frame_chain&) = delete;
   frame_chain& operator=(const frame_chain&) = delete;
@@ -205,9 +205,9 @@ class frame_chain {
 
 // Records an error stop at the given offset into the image, walking from the chain's first frame.
 void stop_at(std::uint16_t number, std::uint32_t offset, const frame_chain& chain) {
-  console::error_number = number;
-  console::error_address = frame_chain::address(offset);
-  console::error_frame = chain.at(0);
+  console::state.error_number = number;
+  console::state.error_address = frame_chain::address(offset);
+  console::state.error_frame = chain.at(0);
 }
 
 std::string line_for(std::uint32_t offset) {
@@ -297,8 +297,8 @@ TEST_F(ErrorReport, WalkEndsAtTheStartUpsFrameOrALinkThatDoesNotClimbOrLeavesThe
       case bend::link_back_down: chain.bend(c.bent_frame, chain.at(c.bent_frame == 5 ? 0 : 1)); break;
       case bend::link_above_the_top: chain.bend(c.bent_frame, chain.at(7)); break;
       case bend::link_far_beyond: chain.bend(c.bent_frame, reinterpret_cast<const console::frame*>(~std::uintptr_t{0xFFFF})); break;
-      case bend::start_off_the_stack: console::error_frame = kFrameOffTheStack; break;
-      case bend::start_above: console::error_frame = chain.at(7); break;
+      case bend::start_off_the_stack: console::state.error_frame = kFrameOffTheStack; break;
+      case bend::start_above: console::state.error_frame = chain.at(7); break;
     }
     // A CPU that keeps the return address in the caller's frame has none to read for a frame
     // whose link cannot be followed.
@@ -336,7 +336,7 @@ TEST_F(ErrorReport, IsCutShortByAFailedLineAndNotWrittenWhileAnErrorIsPending) {
   {
     test::console_fake fake;
     frame_chain chain(1);
-    console::pending_io_error = 5;
+    console::state.pending_io_error = 5;
     stop_at(201, 0x30, chain);
     console::write_report();
     EXPECT_TRUE(fake.output.calls.empty());

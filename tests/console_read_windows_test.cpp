@@ -256,12 +256,12 @@ class windows_console_stand_in {
     console::windows_api = {play_read_file, play_read_console, play_write_file, play_get_console_mode,
                             play_cancel_synchronous_io};
     console::host = console::native_system_calls();
-    test::reset_console();
+    console::reset_state();
   }
   ~windows_console_stand_in() {
     if (played_.key_thread.joinable()) played_.key_thread.join();
     console::windows_api = console::native_windows_calls();
-    test::reset_console();
+    console::reset_state();
     CloseHandle(played_.cancel);
     CloseHandle(played_.cancel_found_nothing);
     CloseHandle(played_.write_began);
@@ -294,7 +294,7 @@ TEST(WindowsRead, TakesALineOfCtrlZAloneAtAFinalWaitAsOneLine) {
   console::skip_line();
   console::skip_line();
   EXPECT_EQ(stand_in.played().next_line, 2U) << "lines read by the two waits";
-  EXPECT_EQ(console::pending_io_error, 0);
+  EXPECT_EQ(console::state.pending_io_error, 0);
 }
 
 TEST(WindowsRead, TakesAConsoleReadThatCtrlCEndedWithNothingAsNoEndOfInput) {
@@ -303,7 +303,7 @@ TEST(WindowsRead, TakesAConsoleReadThatCtrlCEndedWithNothingAsNoEndOfInput) {
     SCOPED_TRACE(cancelled == cancelled_read::gives_nothing ? "succeeds with nothing" : "fails");
     windows_console_stand_in stand_in({.lines = {"5\r\n"}, .cancelled = cancelled, .ended_by_conhost = 1});
     EXPECT_EQ(console::read_integer(), 5);
-    EXPECT_EQ(console::pending_io_error, 0);
+    EXPECT_EQ(console::state.pending_io_error, 0);
     EXPECT_EQ(stand_in.played().console_reads, 2);
   }
 }
@@ -318,15 +318,15 @@ TEST(WindowsRead, TakesAClosedPipeAsTheEndOfInput) {
   ASSERT_TRUE(CloseHandle(writer));
   const HANDLE own_input = GetStdHandle(STD_INPUT_HANDLE);
   ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, reader));
-  test::reset_console();
+  console::reset_state();
   console::host = console::native_system_calls();
   EXPECT_EQ(console::read_integer(), 7);
   console::skip_line();
   console::skip_line();
-  const std::uint16_t after_the_end = console::pending_io_error;
+  const std::uint16_t after_the_end = console::state.pending_io_error;
   SetStdHandle(STD_INPUT_HANDLE, own_input);
   CloseHandle(reader);
-  test::reset_console();
+  console::reset_state();
   EXPECT_EQ(after_the_end, 0) << "a closed pipe was taken as a failed read";
 }
 

@@ -22,10 +22,10 @@ std::string run_script(const std::string& operations) {
     if (!trace.empty()) trace += ' ';
     if (operation == 'R') {
       const std::int32_t value = console::read_integer();
-      trace += std::to_string(value) + "/" + std::to_string(console::pending_io_error);
+      trace += std::to_string(value) + "/" + std::to_string(console::state.pending_io_error);
     } else {
       console::skip_line();
-      trace += "-/" + std::to_string(console::pending_io_error);
+      trace += "-/" + std::to_string(console::state.pending_io_error);
     }
   }
   return trace;
@@ -64,7 +64,7 @@ TEST(RefusedWait, IsAFailedWriteAndDropsTheText) {
   fake.output.refused_code = kRefusedCode;
   console::write_text("please write down the 1");
   console::end_write_line();
-  EXPECT_EQ(console::pending_io_error, console::kWriteFailed);
+  EXPECT_EQ(console::state.pending_io_error, console::kWriteFailed);
   EXPECT_EQ(fake.output.waits, 1);
   EXPECT_EQ(fake.output.bytes, "");
   EXPECT_EQ(console::standard_output.length, 0U);

@@ -158,7 +158,7 @@ TEST(StopKeyDeathTest, PendingBeforeAStepIsTakenThereOnce) {
 }
 
 void fail_a_read_check() {
-  console::pending_io_error = console::kNumberUnreadable;
+  console::state.pending_io_error = console::kNumberUnreadable;
   console::io_check();
 }
 

@@ -28,7 +28,7 @@ int signal_of(console::stop_key key) { return key == console::quit_key ? SIGQUIT
 // In the death test's child: the system's own calls and the program's handling of the keys, the
 // report going where the death test reads, and a core image written if the program let one be.
 void meet_the_keys_as_the_program_does() {
-  test::reset_console();
+  console::reset_state();
   console::host = console::native_system_calls();
   test::give_stop_keys_their_defaults();
   startup::install_stop_keys();

@@ -91,7 +91,7 @@ class interrupter {
 class InterruptedCall : public testing::Test {
  protected:
   void SetUp() override {
-    test::reset_console();
+    console::reset_state();
     calls_begun = 0;
     // No SA_RESTART, so that a blocked call comes back with EINTR.
     struct sigaction note = {};
@@ -103,7 +103,7 @@ class InterruptedCall : public testing::Test {
   }
   void TearDown() override {
     console::host = console::native_system_calls();
-    test::reset_console();
+    console::reset_state();
     sigaction(SIGUSR1, &previous_, nullptr);
     close(ends_[0]);
     close(ends_[1]);
@@ -128,7 +128,7 @@ TEST_F(InterruptedCall, ReadIsMadeAgainUntilItDelivers) {
     console::skip_line();
     in_time = keys.kept_to_time();
   }
-  EXPECT_EQ(console::pending_io_error, console::kNoError);
+  EXPECT_EQ(console::state.pending_io_error, console::kNoError);
   EXPECT_EQ(value, 7);
   EXPECT_TRUE(in_time) << "the interrupted read was not made again";
   EXPECT_EQ(calls_begun, kInterruptions + 1);
@@ -157,7 +157,7 @@ TEST_F(InterruptedCall, WriteIsMadeAgainUntilItTakesTheStatement) {
     console::end_write_line();
     in_time = keys.kept_to_time();
   }
-  EXPECT_EQ(console::pending_io_error, console::kNoError);
+  EXPECT_EQ(console::state.pending_io_error, console::kNoError);
   const std::string expected = "Vendrix chu pin\r\n";
   // Exactly the statement is left in the pipe, once.
   char written[64];

@@ -31,14 +31,14 @@ std::vector<outcome> read_dialogue(const test::scripted_input& script) {
   std::vector<outcome> outcomes;
   auto value_read = [&]() {
     const std::int32_t value = console::read_integer();
-    outcomes.push_back({value, console::pending_io_error});
+    outcomes.push_back({value, console::state.pending_io_error});
     console::skip_line();
-    outcomes.push_back({0, console::pending_io_error});
+    outcomes.push_back({0, console::state.pending_io_error});
     return value;
   };
   // A value out of a cell's range, or an error, ends the dialogue there.
   auto goes_on = [](std::int32_t value) {
-    return console::pending_io_error == console::kNoError && value >= -32768 && value <= 32767;
+    return console::state.pending_io_error == console::kNoError && value >= -32768 && value <= 32767;
   };
   bool going = true;
   for (int cell = 1; cell <= 9 && going; ++cell) {
@@ -46,9 +46,9 @@ std::vector<outcome> read_dialogue(const test::scripted_input& script) {
     going = goes_on(value);
     if (going && value != 0 && value != 1) going = goes_on(value_read());
   }
-  for (int wait = 0; wait < 2 && going && console::pending_io_error == console::kNoError; ++wait) {
+  for (int wait = 0; wait < 2 && going && console::state.pending_io_error == console::kNoError; ++wait) {
     console::skip_line();
-    outcomes.push_back({0, console::pending_io_error});
+    outcomes.push_back({0, console::state.pending_io_error});
   }
   return outcomes;
 }

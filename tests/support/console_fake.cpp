@@ -100,29 +100,16 @@ const console::frame* walk_top_above(const console::frame* test_frame) {
   return reinterpret_cast<const console::frame*>(reinterpret_cast<const char*>(test_frame) + 1);
 }
 
-void reset_console() {
-  console::pending_io_error = console::kNoError;
-  console::error_number = 0;
-  console::error_address = 0;
-  console::error_frame = nullptr;
-  console::exit_code = 0;
-  console::outermost_frame = nullptr;
-  console::run_ending = false;
-  console::remove_pending_stop_key();
-  console::taken_stop_key = console::no_stop_key;
-  console::bind_standard_channels();
-}
-
 console_fake::console_fake() {
   active = this;
   console::host = {fake_read,          fake_write,        fake_is_character_device,
                    fake_read_can_wait, fake_wait_to_read, fake_wait_to_write};
-  reset_console();
+  console::reset_state();
 }
 
 console_fake::~console_fake() {
   console::host = console::native_system_calls();
-  reset_console();
+  console::reset_state();
   active = nullptr;
 }
 

@@ -91,9 +91,6 @@ class console_fake {
   int record_calls_to = -1;
 };
 
-// Empties every channel and clears every pending error and stop, and binds the channels anew.
-void reset_console();
-
 // The top of the stack for a report's walk that is to end at the given frame of a test, as the
 // program's ends at main's: its caller's frame, where the frame links to one above it, or else
 // just above the frame, since the test framework's frames may keep no link at all.
@@ -102,8 +99,8 @@ const console::frame* walk_top_above(const console::frame* test_frame);
 // Where the walk of a report ends in a test. Each is a macro, so that the frame is that of the
 // routine it is written in.
 // The walk ends with this frame's line, as the program's ends with main's.
-#define END_BACKTRACE_HERE() (console::outermost_frame = test::walk_top_above(console::current_frame()))
+#define END_BACKTRACE_HERE() (console::state.outermost_frame = test::walk_top_above(console::current_frame()))
 // For a test in the start-up's place: the walk ends with the line of the routine called from here.
-#define END_BACKTRACE_BELOW_HERE() (console::outermost_frame = console::current_frame())
+#define END_BACKTRACE_BELOW_HERE() (console::state.outermost_frame = console::current_frame())
 
 }  // namespace test

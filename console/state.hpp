@@ -1,0 +1,36 @@
+// The console runtime's program-wide state in one place, with the one reset that empties it.
+#pragma once
+
+#include <cstdint>
+
+#include "console/frame.hpp"
+#include "console/system.hpp"
+
+namespace console {
+
+struct runtime_state {
+  // 0 while no I/O error is pending. While it is set, the read and write operations do nothing.
+  std::uint16_t pending_io_error = 0;
+  std::uint16_t error_number = 0;
+  // Where the run was stopped; 0 while no error stop has been made.
+  code_address error_address = 0;
+  const frame* error_frame = nullptr;
+  std::uint16_t exit_code = 0;
+  // Set once error_stop or normal_end has begun; there is no way back.
+  bool run_ending = false;
+  // The stop key whose stop was taken. The key that has come but whose stop has not been taken
+  // yet is kept behind the system's seam (record_stop_key), in a cell that its signal handler or
+  // its thread may set.
+  stop_key taken_stop_key = no_stop_key;
+  // The start-up's own frame, the top of the stack that the walk may read: a link at or above it
+  // ends the walk, so it ends at main's frame.
+  const frame* outermost_frame = nullptr;
+};
+
+inline runtime_state state;
+
+// Puts the whole runtime back as it is at program start: this state and the pending stop key
+// emptied, the channels bound anew and empty.
+void reset_state();
+
+}  // namespace console
