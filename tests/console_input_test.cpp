@@ -12,23 +12,6 @@
 
 namespace {
 
-// Runs a script of operations, R for read_integer and S for skip_line, and writes down what each
-// gave: "value/error" for a read, "-/error" for a skip.
-std::string run_script(const std::string& operations) {
-  std::string trace;
-  for (char operation : operations) {
-    if (!trace.empty()) trace += ' ';
-    if (operation == 'R') {
-      const std::int32_t value = console::read_integer();
-      trace += std::to_string(value) + "/" + std::to_string(console::state.pending_io_error);
-    } else {
-      console::skip_line();
-      trace += "-/" + std::to_string(console::state.pending_io_error);
-    }
-  }
-  return trace;
-}
-
 // Every delivery size from one byte to the whole input must give the same trace.
 void expect_trace_for_every_cut(const test::scripted_input& script, const std::string& operations,
                                 const std::string& expected) {
@@ -36,7 +19,7 @@ void expect_trace_for_every_cut(const test::scripted_input& script, const std::s
     test::console_fake fake;
     fake.input = script;
     fake.input.chunk = chunk;
-    EXPECT_EQ(run_script(operations), expected)
+    EXPECT_EQ(test::run_script(operations), expected)
         << "input \"" << script.bytes << "\" in deliveries of " << chunk << " bytes";
   }
 }
@@ -202,7 +185,7 @@ TEST(FailedRead, IsNumberedByTheSystemsCode) {
 TEST(ReadIntegerAndSkipLine, MakeAnInterruptedReadAgainAndWaitWhenItWouldBlock) {
   test::console_fake fake;
   fake.input = {.bytes = "5\n6\n", .chunk = 1, .interruptions = 3, .would_block = 2};
-  EXPECT_EQ(run_script("RSRS"), "5/0 -/0 6/0 -/0");
+  EXPECT_EQ(test::run_script("RSRS"), "5/0 -/0 6/0 -/0");
   EXPECT_EQ(fake.input.interruptions, 0);
   // A handle left non-blocking is waited on each time a read would block.
   EXPECT_EQ(fake.input.would_block, 0);

@@ -15,22 +15,6 @@ namespace {
 // A system code that every system reports as the number itself.
 constexpr int kRefusedCode = 22;
 
-// Runs R for read_integer and S for skip_line, and gives "value/error" or "-/error" for each.
-std::string run_script(const std::string& operations) {
-  std::string trace;
-  for (char operation : operations) {
-    if (!trace.empty()) trace += ' ';
-    if (operation == 'R') {
-      const std::int32_t value = console::read_integer();
-      trace += std::to_string(value) + "/" + std::to_string(console::state.pending_io_error);
-    } else {
-      console::skip_line();
-      trace += "-/" + std::to_string(console::state.pending_io_error);
-    }
-  }
-  return trace;
-}
-
 TEST(RefusedWait, IsAFailedReadNumberedAsOne) {
   struct refused_case {
     const char* name;
@@ -51,7 +35,7 @@ TEST(RefusedWait, IsAFailedReadNumberedAsOne) {
     SCOPED_TRACE(c.name);
     test::console_fake fake;
     fake.input = {.bytes = c.input, .chunk = 1, .refused_wait = c.refused_wait, .refused_code = kRefusedCode, .can_wait = true};
-    EXPECT_EQ(run_script(c.operations), c.expected);
+    EXPECT_EQ(test::run_script(c.operations), c.expected);
     // Refused once, the wait is not asked for again.
     EXPECT_EQ(fake.input.waits, c.refused_wait + 1);
   }

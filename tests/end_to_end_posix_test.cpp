@@ -45,6 +45,14 @@ TEST(ErrorStop, EndsWith101WhenAWriteGoesPastTheFileSizeLimit) {
   EXPECT_EQ(run.err, "");
 }
 
+// The answers of a live dialogue, with one retry at cell 3, and the prompt each one answers.
+const char* const kAnswers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
+const std::string kPrompts[] = {
+    "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
+    "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
+    "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
+    "please write down the 9\r\n"};
+
 TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
   struct variant {
     const char* name;
@@ -58,12 +66,6 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
       // Reads and writes that would block are waited for, not failed.
       {"non-blocking pipes, the output full at the start", "\n", {.non_blocking = true, .output_pipe_full = true}},
   };
-  const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
-  const std::string expected[] = {
-      "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
-      "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
-      "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
-      "please write down the 9\r\n"};
   for (const variant& v : variants) {
     SCOPED_TRACE(v.name);
     // Driven through pipes, as a person at a console would: each answer only once it is asked for.
@@ -71,14 +73,14 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
     if (v.options.output_pipe_full) {
       ASSERT_TRUE(program.blocked_writing());
     }
-    for (std::size_t k = 0; k < std::size(answers); ++k) {
+    for (std::size_t k = 0; k < std::size(kAnswers); ++k) {
       std::string written = program.output_until_waiting();
       if (k == 0) {
         ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), 'x'));
         written.erase(0, program.filler_size());
       }
-      EXPECT_EQ(written, expected[k]);
-      program.type_line(answers[k], v.line_end);
+      EXPECT_EQ(written, kPrompts[k]);
+      program.type_line(kAnswers[k], v.line_end);
     }
     // Board 0 1 7 0 1 0 1 0 1.
     EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
@@ -96,19 +98,13 @@ TEST(LiveDialogue, WithLinesEndingInALoneCrEachPromptFromCellTwoOnComesOneLineLa
   // A lone CR could be the first half of a CR LF, so the read that ends a line waits for one
   // more byte before the next prompt is written. Fed one line at a time, each prompt from cell 2
   // on comes only with the line after the one that ended its cell.
-  const char* answers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
-  const std::string prompts_in_order[] = {
-      "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
-      "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
-      "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
-      "please write down the 9\r\n"};
   test::interactive_program program({});
-  EXPECT_EQ(program.output_until_waiting(), prompts_in_order[0]);
-  program.type_line(answers[0], "\r");
+  EXPECT_EQ(program.output_until_waiting(), kPrompts[0]);
+  program.type_line(kAnswers[0], "\r");
   EXPECT_EQ(program.output_until_waiting(), "") << "the second prompt came before its answer was sent";
-  for (std::size_t k = 1; k < std::size(answers); ++k) {
-    program.type_line(answers[k], "\r");
-    EXPECT_EQ(program.output_until_waiting(), prompts_in_order[k]) << "after answer " << k + 1;
+  for (std::size_t k = 1; k < std::size(kAnswers); ++k) {
+    program.type_line(kAnswers[k], "\r");
+    EXPECT_EQ(program.output_until_waiting(), kPrompts[k]) << "after answer " << k + 1;
   }
   // The answer comes with the first of the two last lines, and the run ends only with a third.
   program.type_line("", "\r");

@@ -197,6 +197,14 @@ std::vector<step> answer_prompts(const std::vector<std::string>& values) {
   return steps;
 }
 
+// Each step's text is typed once the program has written what the step waits for.
+void take_steps(program_on_wine_console& program, const std::vector<step>& steps) {
+  for (const step& s : steps) {
+    program.wait_for(s.awaited);
+    program.type(s.typed);
+  }
+}
+
 TEST(WineConsole, WritesTheDialogueByteForByte) {
   struct transcript {
     const char* name;
@@ -231,10 +239,7 @@ TEST(WineConsole, WritesTheDialogueByteForByte) {
   for (const transcript& t : transcripts) {
     SCOPED_TRACE(t.name);
     program_on_wine_console program;
-    for (const step& s : t.steps) {
-      program.wait_for(s.awaited);
-      program.type(s.typed);
-    }
+    take_steps(program, t.steps);
     const int status = program.wait_for_end();
     EXPECT_EQ(program.output(), t.output);
     EXPECT_EQ(test::describe_status(status), "exit 0");
@@ -265,10 +270,7 @@ TEST(WineConsole, CtrlCEndsTheWaitingReadAtOnceWithOneReportZero) {
   for (const key_case& c : cases) {
     SCOPED_TRACE(c.name);
     program_on_wine_console program;
-    for (const step& s : c.steps) {
-      program.wait_for(s.awaited);
-      program.type(s.typed);
-    }
+    take_steps(program, c.steps);
     // Half a line, which nothing may use, and once the read waits for the rest, the keys.
     program.type(kHalfALine);
     program.wait_until_blocked_in_a_read();

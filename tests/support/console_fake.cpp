@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "console/input.hpp"
 #include "console/io_error.hpp"
 #include "console/run.hpp"
 
@@ -111,6 +112,21 @@ console_fake::~console_fake() {
   console::host = console::native_system_calls();
   console::reset_state();
   active = nullptr;
+}
+
+std::string run_script(const std::string& operations) {
+  std::string trace;
+  for (char operation : operations) {
+    if (!trace.empty()) trace += ' ';
+    if (operation == 'R') {
+      const std::int32_t value = console::read_integer();
+      trace += std::to_string(value) + "/" + std::to_string(console::state.pending_io_error);
+    } else {
+      console::skip_line();
+      trace += "-/" + std::to_string(console::state.pending_io_error);
+    }
+  }
+  return trace;
 }
 
 }  // namespace test

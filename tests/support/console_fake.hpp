@@ -103,4 +103,8 @@ const console::frame* walk_top_above(const console::frame* test_frame);
 // For a test in the start-up's place: the walk ends with the line of the routine called from here.
 #define END_BACKTRACE_BELOW_HERE() (console::state.outermost_frame = console::current_frame())
 
+// Runs a script of operations, R for read_integer and S for skip_line, and writes down what each
+// gave: "value/error" for a read, "-/error" for a skip.
+std::string run_script(const std::string& operations);
+
 }  // namespace test
