@@ -30,8 +30,10 @@ namespace {
 
 // The numbers of the system calls as the kernel shows them. A program run by an emulator makes
 // the calls of the machine the kernel runs on, whose numbers the build then gives.
+// A 32-bit C library waits by the calls with 64-bit times, where the kernel has them.
 #ifdef TOGGLE_KERNEL_SYSCALLS_X86_64
 constexpr long kRead = 0, kWrite = 1, kPoll = 7, kSelect = 23, kPselect = 270, kPpoll = 271;
+constexpr long kPselectTime64 = -1, kPpollTime64 = -1;
 #else
 constexpr long kRead = SYS_read, kWrite = SYS_write, kPselect = SYS_pselect6, kPpoll = SYS_ppoll;
 #ifdef SYS_poll
@@ -44,7 +46,15 @@ constexpr long kSelect = SYS_select;
 #else
 constexpr long kSelect = -1;
 #endif
+#ifdef SYS_ppoll_time64
+constexpr long kPselectTime64 = SYS_pselect6_time64, kPpollTime64 = SYS_ppoll_time64;
+#else
+constexpr long kPselectTime64 = -1, kPpollTime64 = -1;
 #endif
+#endif
+
+bool is_poll(long number) { return number == kPoll || number == kPpoll || number == kPpollTime64; }
+bool is_select(long number) { return number == kSelect || number == kPselect || number == kPselectTime64; }
 
 // More handles than this in one wait is no wait of this program's.
 constexpr unsigned long long kMostPolledHandles = 16;
@@ -299,7 +309,9 @@ interactive_program::system_call interactive_program::current_call() const {
 bool interactive_program::read_memory(unsigned long long address, void* into, std::size_t size) const {
   const int memory = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY);
   if (memory < 0) return false;
-  const bool read_all = pread(memory, into, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  // The address can lie beyond what a 32-bit offset reaches: high on a 32-bit stack, or in the
+  // 64-bit emulator that runs a 32-bit program.
+  const bool read_all = pread64(memory, into, size, static_cast<off64_t>(address)) == static_cast<ssize_t>(size);
   close(memory);
   return read_all;
 }
@@ -321,12 +333,12 @@ bool interactive_program::same_object(unsigned long long descriptor, int handle)
 bool interactive_program::waits_for(const system_call& call, int handle, short events) const {
   if (call.number == kRead) return events == POLLIN && same_object(call.arguments[0], handle);
   if (call.number == kWrite) return events == POLLOUT && same_object(call.arguments[0], handle);
-  if (call.number == kPoll || call.number == kPpoll) {
-    const unsigned long long count = call.arguments[1];
-    if (count == 0 || count > kMostPolledHandles) return false;
+  if (is_poll(call.number)) {
+    if (call.arguments[1] == 0 || call.arguments[1] > kMostPolledHandles) return false;
+    const auto count = static_cast<std::size_t>(call.arguments[1]);
     pollfd polled[kMostPolledHandles];
     if (!read_memory(call.arguments[0], polled, count * sizeof(pollfd))) return false;
-    for (unsigned long long k = 0; k < count; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
       if (polled[k].fd >= 0 && (polled[k].events & events) != 0 &&
           same_object(static_cast<unsigned long long>(polled[k].fd), handle)) {
         return true;
@@ -334,7 +346,7 @@ bool interactive_program::waits_for(const system_call& call, int handle, short e
     }
     return false;
   }
-  if (call.number == kSelect || call.number == kPselect) {
+  if (is_select(call.number)) {
     // The first word of the set is enough for the few descriptors a program here has.
     const unsigned long long set = events == POLLIN ? call.arguments[1] : call.arguments[2];
     unsigned long long first_word = 0;
@@ -355,11 +367,11 @@ std::string interactive_program::where_blocked() const {
   std::string kernel_routine;
   std::getline(file, kernel_routine);
   std::string text = "the kernel shows it in system call \"" + call.shown + "\", sleeping in \"" + kernel_routine + "\"";
-  if (call.number == kPoll || call.number == kPpoll) {
+  if (is_poll(call.number) && call.arguments[1] > 0 && call.arguments[1] <= kMostPolledHandles) {
     pollfd polled[kMostPolledHandles];
-    const unsigned long long count = call.arguments[1];
-    if (count > 0 && count <= kMostPolledHandles && read_memory(call.arguments[0], polled, count * sizeof(pollfd))) {
-      for (unsigned long long k = 0; k < count; ++k) {
+    const auto count = static_cast<std::size_t>(call.arguments[1]);
+    if (read_memory(call.arguments[0], polled, count * sizeof(pollfd))) {
+      for (std::size_t k = 0; k < count; ++k) {
         text += ", polling handle " + std::to_string(polled[k].fd) + " for events " + std::to_string(polled[k].events);
       }
     }
