@@ -100,4 +100,13 @@ const console::frame* walk_top_above(const console::frame* test_frame);
 // For a test in the start-up's place: the walk ends with the line of the routine called from here.
 #define END_BACKTRACE_BELOW_HERE() (console::outermost_frame = console::current_frame())
 
+// Runs a death test's steps in a frame of their own, called from the test's frame, which keeps
+// its link as the program's frames do. A CPU that finds a frame's return address from its
+// caller's frame, as MIPS does, can then give the line of the frame where END_BACKTRACE_HERE
+// ends the walk; the test framework's frame above a test's own may keep no link to follow.
+template <typename Steps>
+[[gnu::noinline]] void in_a_frame_of_its_own(const Steps& steps) {
+  steps();
+}
+
 }  // namespace test
