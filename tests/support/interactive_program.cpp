@@ -14,10 +14,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -52,6 +56,37 @@ constexpr long kPselectTime64 = SYS_pselect6_time64, kPpollTime64 = SYS_ppoll_ti
 constexpr long kPselectTime64 = -1, kPpollTime64 = -1;
 #endif
 #endif
+
+// The waits' lists and sets lie in memory in the kernel's byte order: under an emulator, its
+// host's, which a big-endian target such as s390x reads the other way round.
+#ifdef TOGGLE_KERNEL_SYSCALLS_X86_64
+constexpr std::endian kKernelByteOrder = std::endian::little;
+#else
+constexpr std::endian kKernelByteOrder = std::endian::native;
+#endif
+
+template <typename Integer>
+Integer in_kernel_order(Integer value) {
+  if constexpr (kKernelByteOrder == std::endian::native) {
+    return value;
+  } else {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    std::reverse(std::begin(bytes), std::end(bytes));
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  }
+}
+
+// A polled handle as the kernel reads it.
+struct polled_handle {
+  int fd;
+  short events;
+};
+
+polled_handle as_kernel_reads(const pollfd& entry) {
+  return {in_kernel_order(entry.fd), in_kernel_order(entry.events)};
+}
 
 bool is_poll(long number) { return number == kPoll || number == kPpoll || number == kPpollTime64; }
 bool is_select(long number) { return number == kSelect || number == kPselect || number == kPselectTime64; }
@@ -339,8 +374,8 @@ bool interactive_program::waits_for(const system_call& call, int handle, short e
     pollfd polled[kMostPolledHandles];
     if (!read_memory(call.arguments[0], polled, count * sizeof(pollfd))) return false;
     for (std::size_t k = 0; k < count; ++k) {
-      if (polled[k].fd >= 0 && (polled[k].events & events) != 0 &&
-          same_object(static_cast<unsigned long long>(polled[k].fd), handle)) {
+      const polled_handle entry = as_kernel_reads(polled[k]);
+      if (entry.fd >= 0 && (entry.events & events) != 0 && same_object(static_cast<unsigned long long>(entry.fd), handle)) {
         return true;
       }
     }
@@ -351,6 +386,7 @@ bool interactive_program::waits_for(const system_call& call, int handle, short e
     const unsigned long long set = events == POLLIN ? call.arguments[1] : call.arguments[2];
     unsigned long long first_word = 0;
     if (set == 0 || !read_memory(set, &first_word, sizeof first_word)) return false;
+    first_word = in_kernel_order(first_word);
     const unsigned long long count = call.arguments[0] < 64 ? call.arguments[0] : 64;
     for (unsigned long long descriptor = 0; descriptor < count; ++descriptor) {
       if (((first_word >> descriptor) & 1U) != 0 && same_object(descriptor, handle)) return true;
@@ -372,7 +408,8 @@ std::string interactive_program::where_blocked() const {
     const auto count = static_cast<std::size_t>(call.arguments[1]);
     if (read_memory(call.arguments[0], polled, count * sizeof(pollfd))) {
       for (std::size_t k = 0; k < count; ++k) {
-        text += ", polling handle " + std::to_string(polled[k].fd) + " for events " + std::to_string(polled[k].events);
+        const polled_handle entry = as_kernel_reads(polled[k]);
+        text += ", polling handle " + std::to_string(entry.fd) + " for events " + std::to_string(entry.events);
       }
     }
   }
