@@ -23,7 +23,7 @@ TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
   // The walk starts in the hand-over and passes end_write_line on its way to the test: three
   // lines after the point, where a stop reported at the caller's point would give one.
   EXPECT_EXIT(
-      {
+      test::in_a_frame_of_its_own([&] {
         test::console_fake fake;
         END_BACKTRACE_HERE();
         fake.output.mirror_to = STDERR_FILENO;
@@ -34,7 +34,7 @@ TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
         console::write_text("never");
         console::end_write_line();
         _exit(0);
-      },
+      }),
       test::ended_by_stop_key(console::interrupt_key), is_report_after("the answer is\r\n", 0, 3));
 }
 
@@ -144,7 +144,7 @@ TEST(StopKeyDeathTest, PendingBeforeAStepIsTakenThereOnce) {
   for (const step_case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(
-        {
+        test::in_a_frame_of_its_own([&] {
           test::console_fake fake;
           END_BACKTRACE_HERE();
           fake.output.mirror_to = STDERR_FILENO;
@@ -152,7 +152,7 @@ TEST(StopKeyDeathTest, PendingBeforeAStepIsTakenThereOnce) {
           if (c.second != console::no_stop_key) console::record_stop_key(c.second);
           c.step();
           _exit(0);
-        },
+        }),
         test::ended_by_stop_key(c.ending), is_report_after("", 0, c.lines_after_point));
   }
 }

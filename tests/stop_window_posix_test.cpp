@@ -157,7 +157,7 @@ TEST(StopKeyDeathTest, ASecondKeyDuringTheFirstKeysReportNeitherEndsTheRunNorIsT
     SCOPED_TRACE(std::string(keys.first == console::quit_key ? "Ctrl-\\" : "Ctrl-C") + " then " +
                  (keys.second == console::quit_key ? "Ctrl-\\" : "Ctrl-C"));
     EXPECT_EXIT(
-        {
+        test::in_a_frame_of_its_own([&] {
           meet_the_keys_as_the_program_does();
           test::console_fake fake;
           END_BACKTRACE_HERE();
@@ -167,7 +167,7 @@ TEST(StopKeyDeathTest, ASecondKeyDuringTheFirstKeysReportNeitherEndsTheRunNorIsT
           raise(signal_of(keys.first));
           console::io_check();
           _exit(0);
-        },
+        }),
         test::ended_by_stop_key(keys.first), test::is_report_after("", 0, 1));
   }
 }

@@ -107,4 +107,13 @@ const console::frame* walk_top_above(const console::frame* test_frame);
 // gave: "value/error" for a read, "-/error" for a skip.
 std::string run_script(const std::string& operations);
 
+// Runs a death test's steps in a frame of their own, called from the test's frame, which keeps
+// its link as the program's frames do. A CPU that finds a frame's return address from its
+// caller's frame, as MIPS does, can then give the line of the frame where END_BACKTRACE_HERE
+// ends the walk; the test framework's frame above a test's own may keep no link to follow.
+template <typename Steps>
+[[gnu::noinline]] void in_a_frame_of_its_own(const Steps& steps) {
+  steps();
+}
+
 }  // namespace test

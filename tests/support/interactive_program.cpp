@@ -14,10 +14,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -30,8 +34,10 @@ namespace {
 
 // The numbers of the system calls as the kernel shows them. A program run by an emulator makes
 // the calls of the machine the kernel runs on, whose numbers the build then gives.
+// A 32-bit C library waits by the calls with 64-bit times, where the kernel has them.
 #ifdef TOGGLE_KERNEL_SYSCALLS_X86_64
 constexpr long kRead = 0, kWrite = 1, kPoll = 7, kSelect = 23, kPselect = 270, kPpoll = 271;
+constexpr long kPselectTime64 = -1, kPpollTime64 = -1;
 #else
 constexpr long kRead = SYS_read, kWrite = SYS_write, kPselect = SYS_pselect6, kPpoll = SYS_ppoll;
 #ifdef SYS_poll
@@ -44,7 +50,46 @@ constexpr long kSelect = SYS_select;
 #else
 constexpr long kSelect = -1;
 #endif
+#ifdef SYS_ppoll_time64
+constexpr long kPselectTime64 = SYS_pselect6_time64, kPpollTime64 = SYS_ppoll_time64;
+#else
+constexpr long kPselectTime64 = -1, kPpollTime64 = -1;
 #endif
+#endif
+
+// The waits' lists and sets lie in memory in the kernel's byte order: under an emulator, its
+// host's, which a big-endian target such as s390x reads the other way round.
+#ifdef TOGGLE_KERNEL_SYSCALLS_X86_64
+constexpr std::endian kKernelByteOrder = std::endian::little;
+#else
+constexpr std::endian kKernelByteOrder = std::endian::native;
+#endif
+
+template <typename Integer>
+Integer in_kernel_order(Integer value) {
+  if constexpr (kKernelByteOrder == std::endian::native) {
+    return value;
+  } else {
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    std::reverse(std::begin(bytes), std::end(bytes));
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  }
+}
+
+// A polled handle as the kernel reads it.
+struct polled_handle {
+  int fd;
+  short events;
+};
+
+polled_handle as_kernel_reads(const pollfd& entry) {
+  return {in_kernel_order(entry.fd), in_kernel_order(entry.events)};
+}
+
+bool is_poll(long number) { return number == kPoll || number == kPpoll || number == kPpollTime64; }
+bool is_select(long number) { return number == kSelect || number == kPselect || number == kPselectTime64; }
 
 // More handles than this in one wait is no wait of this program's.
 constexpr unsigned long long kMostPolledHandles = 16;
@@ -299,7 +344,9 @@ interactive_program::system_call interactive_program::current_call() const {
 bool interactive_program::read_memory(unsigned long long address, void* into, std::size_t size) const {
   const int memory = open(("/proc/" + std::to_string(pid_) + "/mem").c_str(), O_RDONLY);
   if (memory < 0) return false;
-  const bool read_all = pread(memory, into, size, static_cast<off_t>(address)) == static_cast<ssize_t>(size);
+  // The address can lie beyond what a 32-bit offset reaches: high on a 32-bit stack, or in the
+  // 64-bit emulator that runs a 32-bit program.
+  const bool read_all = pread64(memory, into, size, static_cast<off64_t>(address)) == static_cast<ssize_t>(size);
   close(memory);
   return read_all;
 }
@@ -321,24 +368,25 @@ bool interactive_program::same_object(unsigned long long descriptor, int handle)
 bool interactive_program::waits_for(const system_call& call, int handle, short events) const {
   if (call.number == kRead) return events == POLLIN && same_object(call.arguments[0], handle);
   if (call.number == kWrite) return events == POLLOUT && same_object(call.arguments[0], handle);
-  if (call.number == kPoll || call.number == kPpoll) {
-    const unsigned long long count = call.arguments[1];
-    if (count == 0 || count > kMostPolledHandles) return false;
+  if (is_poll(call.number)) {
+    if (call.arguments[1] == 0 || call.arguments[1] > kMostPolledHandles) return false;
+    const auto count = static_cast<std::size_t>(call.arguments[1]);
     pollfd polled[kMostPolledHandles];
     if (!read_memory(call.arguments[0], polled, count * sizeof(pollfd))) return false;
-    for (unsigned long long k = 0; k < count; ++k) {
-      if (polled[k].fd >= 0 && (polled[k].events & events) != 0 &&
-          same_object(static_cast<unsigned long long>(polled[k].fd), handle)) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const polled_handle entry = as_kernel_reads(polled[k]);
+      if (entry.fd >= 0 && (entry.events & events) != 0 && same_object(static_cast<unsigned long long>(entry.fd), handle)) {
         return true;
       }
     }
     return false;
   }
-  if (call.number == kSelect || call.number == kPselect) {
+  if (is_select(call.number)) {
     // The first word of the set is enough for the few descriptors a program here has.
     const unsigned long long set = events == POLLIN ? call.arguments[1] : call.arguments[2];
     unsigned long long first_word = 0;
     if (set == 0 || !read_memory(set, &first_word, sizeof first_word)) return false;
+    first_word = in_kernel_order(first_word);
     const unsigned long long count = call.arguments[0] < 64 ? call.arguments[0] : 64;
     for (unsigned long long descriptor = 0; descriptor < count; ++descriptor) {
       if (((first_word >> descriptor) & 1U) != 0 && same_object(descriptor, handle)) return true;
@@ -355,12 +403,13 @@ std::string interactive_program::where_blocked() const {
   std::string kernel_routine;
   std::getline(file, kernel_routine);
   std::string text = "the kernel shows it in system call \"" + call.shown + "\", sleeping in \"" + kernel_routine + "\"";
-  if (call.number == kPoll || call.number == kPpoll) {
+  if (is_poll(call.number) && call.arguments[1] > 0 && call.arguments[1] <= kMostPolledHandles) {
     pollfd polled[kMostPolledHandles];
-    const unsigned long long count = call.arguments[1];
-    if (count > 0 && count <= kMostPolledHandles && read_memory(call.arguments[0], polled, count * sizeof(pollfd))) {
-      for (unsigned long long k = 0; k < count; ++k) {
-        text += ", polling handle " + std::to_string(polled[k].fd) + " for events " + std::to_string(polled[k].events);
+    const auto count = static_cast<std::size_t>(call.arguments[1]);
+    if (read_memory(call.arguments[0], polled, count * sizeof(pollfd))) {
+      for (std::size_t k = 0; k < count; ++k) {
+        const polled_handle entry = as_kernel_reads(polled[k]);
+        text += ", polling handle " + std::to_string(entry.fd) + " for events " + std::to_string(entry.events);
       }
     }
   }
