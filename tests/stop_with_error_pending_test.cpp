@@ -36,7 +36,7 @@ TEST(StopKeyDeathTest, WritesItsReportWhileAnIOErrorIsPending) {
   for (const pending_case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EXIT(
-        {
+        test::in_a_frame_of_its_own([&] {
           test::console_fake fake;
           END_BACKTRACE_HERE();
           fake.input = c.input;
@@ -53,7 +53,7 @@ TEST(StopKeyDeathTest, WritesItsReportWhileAnIOErrorIsPending) {
           if (c.key_before_check) console::record_stop_key(console::interrupt_key);
           console::io_check();
           _exit(0);
-        },
+        }),
         test::ended_by_stop_key(console::interrupt_key), test::is_report_after("", 0, c.lines_after_point));
   }
 }
