@@ -24,27 +24,36 @@ void main() {
   using namespace console;
   using namespace solver;
 
+  // The first pass and the retry are statements of their own, so that each failed check returns
+  // to a place, and names a line, of its own.
   for (I = kFirstCell; I <= kLastCell; ++I) {
-    for (bool retry = false;; retry = true) {
-      write_text(kPrompt);
-      write_integer(I);
-      if (retry) {
-        write_char(' ');
-        write_text(kAgain);
-      }
-      end_write_line();
-      io_check();
+    write_text(kPrompt);
+    write_integer(I);
+    end_write_line();
+    io_check();
 
-      const std::int32_t value = read_integer();
-      // The cell keeps the low 16 bits even when the range check is about to stop the run.
-      HA[I] = static_cast<cell>(value);
-      range_check(value, kCellLow, kCellHigh);
-      skip_line();
-      io_check();
+    const std::int32_t value = read_integer();
+    // The cell keeps the low 16 bits even when the range check is about to stop the run.
+    HA[I] = static_cast<cell>(value);
+    range_check(value, kCellLow, kCellHigh);
+    skip_line();
+    io_check();
 
-      // A retry value stands whatever it is.
-      if (retry || HA[I] == kOff || HA[I] == kOn) break;
-    }
+    if (HA[I] == kOff || HA[I] == kOn) continue;
+
+    write_text(kPrompt);
+    write_integer(I);
+    write_char(' ');
+    write_text(kAgain);
+    end_write_line();
+    io_check();
+
+    // A retry value stands whatever it is.
+    const std::int32_t retry_value = read_integer();
+    HA[I] = static_cast<cell>(retry_value);
+    range_check(retry_value, kCellLow, kCellHigh);
+    skip_line();
+    io_check();
   }
 
   search();

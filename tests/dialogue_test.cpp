@@ -36,6 +36,16 @@ TEST(DialogueDeathTest, HandsEachStatementOverInOneWrite) {
       testing::ExitedWithCode(0), testing::StrEq(expected));
 }
 
+// The "file:line" that a report address names in this test's own executable, or "" where the
+// test cannot run the executable's addr2line, as under wine.
+std::string line_of(const std::string& address) {
+  if (std::string(TOGGLE_ADDR2LINE).empty()) return "";
+  const std::string found = test::look_up(TOGGLE_ADDR2LINE, TOGGLE_TEST_EXECUTABLE, TOGGLE_ADDRESS_BIAS, address);
+  const std::size_t start = found.find('\n') + 1;
+  // A discriminator tells apart code of the same line, which is no line of its own.
+  return found.substr(start, found.find_first_of(" \n", start) - start);
+}
+
 TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
   const std::string prompts = [] {
     std::string text;
@@ -43,14 +53,15 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
     return text;
   }();
   const std::string first_prompt = "please write down the 1\r\n";
+  const std::string retry_prompt = "please write down the 1 again\r\n";
   const std::string heading = "the answer is\r\n";
   const std::string transcript = prompts + heading + "1 3 5 7 9 \r\nVendrix chu pin\r\n";
   // With every cell off, the write calls are the nine prompts (0 to 8), the heading (9), the
   // buttons 1, 3, 5, 7 and 9 (10 to 14), the end of the answer line (15) and the credit line (16).
   struct failure_case {
     const char* name;
-    // The statement in the dialogue whose check must report it; rows of the same one share it.
-    const char* statement;
+    // The check in the dialogue that must report it; rows of the same check share it.
+    const char* check;
     std::string input;
     std::size_t fail_read_after;
     std::size_t fail_write_call;
@@ -61,10 +72,14 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
   const failure_case cases[] = {
       // Only the one write fails: the report after it is written, at that statement's check.
       {"the first prompt", "prompt", "0\n", none, 0, 101, ""},
+      {"a later prompt", "prompt", "0\n", none, 1, 101, first_prompt},
       {"the first value read", "value read", "0", 1, none, kFailureCode, first_prompt},
-      {"a retry prompt", "prompt", "2\n", none, 1, 101, first_prompt},
-      {"a retry's value read", "value read", "2\n1", 3, none, kFailureCode,
-       first_prompt + "please write down the 1 again\r\n"},
+      {"a first value that is no number", "value read", "abc\n", none, none, 106, first_prompt},
+      {"a first value out of range", "value read's range", "40000\n", none, none, 201, first_prompt},
+      {"a retry prompt", "retry prompt", "2\n", none, 1, 101, first_prompt},
+      {"a retry's value read", "retry read", "2\n1", 3, none, kFailureCode, first_prompt + retry_prompt},
+      {"a retry value that is no number", "retry read", "2\nabc\n", none, none, 106, first_prompt + retry_prompt},
+      {"a retry value out of range", "retry read's range", "2\n40000\n", none, none, 201, first_prompt + retry_prompt},
       {"the answer heading", "heading", kAllOff, none, 9, 101, prompts},
       // Nothing of the fourth button is written: the check after the third stops the run.
       {"the third pressed button", "button", kAllOff, none, 12, 101, prompts + heading + "1 3 "},
@@ -97,12 +112,28 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
         },
         testing::ExitedWithCode(c.number), testing::Truly(reported_there));
   }
-  // Each statement is reported at a check of its own: a failed button is not reported at the
-  // check of the answer line's end, nor a failed prompt at that of the read after it.
+  // Each check is reported at a place and a line of its own, in the dialogue's source: a failed
+  // retry is not reported where the first pass's failure is, nor a failed button at the check of
+  // the answer line's end.
+  std::string lines[std::size(cases)];
+  for (const failure_case& c : cases) {
+    std::string& line = lines[&c - cases];
+    line = line_of(points[&c - cases]);
+    if (!line.empty()) {
+      EXPECT_EQ(line.rfind("dialogue/dialogue.cpp:", 0), 0U) << c.name << ": " << line;
+    }
+  }
   for (const failure_case& a : cases) {
     for (const failure_case& b : cases) {
-      if (&a < &b && std::string(a.statement) != b.statement) {
-        EXPECT_NE(points[&a - cases], points[&b - cases]) << a.name << " and " << b.name;
+      if (&a >= &b) continue;
+      const std::size_t i = static_cast<std::size_t>(&a - cases), j = static_cast<std::size_t>(&b - cases);
+      if (std::string(a.check) == b.check) {
+        EXPECT_EQ(lines[i], lines[j]) << a.name << " and " << b.name;
+      } else {
+        EXPECT_NE(points[i], points[j]) << a.name << " and " << b.name;
+        if (!lines[i].empty()) {
+          EXPECT_NE(lines[i], lines[j]) << a.name << " and " << b.name;
+        }
       }
     }
   }

@@ -1,6 +1,9 @@
 // Parsing the error report at the end of some output.
 #include "tests/support/report.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace test {
 namespace {
 
@@ -60,6 +63,21 @@ testing::Matcher<const std::string&> is_report_after(const std::string& before, 
     if (report.trace.empty() || report.trace.front() != report.address) return false;
     return lines_after_point < 0 || report.trace.size() == static_cast<std::size_t>(lines_after_point) + 1;
   });
+}
+
+std::string look_up(const char* addr2line, const char* executable, unsigned long long image_base,
+                    const std::string& address) {
+  // A return address points just past its call; one byte back lies inside it.
+  char command[512];
+  std::snprintf(command, sizeof command, "%s -f -C -e '%s' %llx", addr2line, executable,
+                image_base + std::strtoull(address.c_str(), nullptr, 16) - 1);
+  std::string result;
+  if (FILE* pipe = popen(command, "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result += buffer;
+    pclose(pipe);
+  }
+  return result;
 }
 
 }  // namespace test

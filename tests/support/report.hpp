@@ -27,4 +27,9 @@ std::string without_emulator_notes(const std::string& text);
 // number of backtrace lines after the repeated point (any number when negative).
 testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point = -1);
 
+// Turns a report address into "function\nfile:line\n" with the given addr2line, after adding the
+// image base that the report leaves out.
+std::string look_up(const char* addr2line, const char* executable, unsigned long long image_base,
+                    const std::string& address);
+
 }  // namespace test

@@ -175,17 +175,7 @@ std::string lines(const std::vector<std::string>& texts) {
 std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
 
 std::string source_of(const std::string& address) {
-  // A return address points just past its call; one byte back lies inside it.
-  char command[512];
-  std::snprintf(command, sizeof command, "%s -f -C -e '%s' %llx", TOGGLE_ADDR2LINE, TOGGLE_SOLVER_PATH,
-                TOGGLE_ADDRESS_BIAS + std::strtoull(address.c_str(), nullptr, 16) - 1);
-  std::string result;
-  if (FILE* pipe = popen(command, "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) result += buffer;
-    pclose(pipe);
-  }
-  return result;
+  return look_up(TOGGLE_ADDR2LINE, TOGGLE_SOLVER_PATH, TOGGLE_ADDRESS_BIAS, address);
 }
 
 }  // namespace test
