@@ -24,7 +24,6 @@ import shlex
 import subprocess
 import sys
 
-WINDOWS_IMAGE_BASE = 0x140000000
 REPORT_FIRST = re.compile(r"^Runtime error \d+ at 0x([0-9A-F]{8})$")
 REPORT_LINE = re.compile(r"^  0x([0-9A-F]{8})$")
 # Terminal rendering: the line end CR LF shows as a line end.
@@ -204,6 +203,8 @@ def main():
     parser.add_argument("--build", required=True, help="the build tree of the program")
     parser.add_argument("--source", required=True, help="the source tree")
     parser.add_argument("--windows", help="the Windows build's .exe; then its examples are run")
+    parser.add_argument("--image-base", type=lambda text: int(text, 0), default=0,
+                        help="the Windows build's image base, which its reports' addresses are relative to")
     parser.add_argument("--work", required=True, help="a directory for the transcript")
     parser.add_argument("--reference", action="store_true",
                         help="the build is made with the toolchain that the documents' figures come from")
@@ -225,7 +226,7 @@ def main():
     bias = 0
     if windows:
         setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} build-windows")
-        bias = WINDOWS_IMAGE_BASE
+        bias = args.image_base
         # A wine prefix made on first use says so; make it before the transcript runs.
         subprocess.run(["wineboot", "--init"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
