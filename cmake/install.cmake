@@ -39,8 +39,6 @@ endif()
 install(PROGRAMS tools/toggle-solver-symbolize DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
 
-set(TOGGLE_PACKAGE_MAINTAINER "toggle-solver developers <toggle-solver@users.noreply.invalid>"
-    CACHE STRING "The Debian package's maintainer, as Name <address>")
 configure_file(packaging/changelog changelog @ONLY)
 if(GZIP)
   add_custom_command(OUTPUT changelog.gz COMMAND ${GZIP} -9nc changelog > changelog.gz
