@@ -54,7 +54,14 @@ if(GZIP)
 endif()
 
 # Removes what the last cmake --install of this tree installed, as install_manifest.txt lists it.
+# A whole install (no component named, as for that manifest) records the root it installed below,
+# byte for byte, since the manifest cannot hold a ';' or a line end of it.
+set(install_root_record ${CMAKE_CURRENT_BINARY_DIR}/install_root.txt)
+install(CODE "if(NOT CMAKE_INSTALL_COMPONENT)
+                file(WRITE \"${install_root_record}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+              endif()")
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt
+                                    -DROOT_RECORD=${install_root_record}
                                     -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake VERBATIM)
 
 set(CPACK_GENERATOR DEB)
