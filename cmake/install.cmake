@@ -67,9 +67,10 @@ add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_
 set(CPACK_GENERATOR DEB)
 # The packages and CPack's work land in the build tree, wherever cpack is run from.
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-# The packages' time stamps: SOURCE_DATE_EPOCH, by default the time of the commit packaged, and
-# outside git the date of the changelog's entry.
-set(TOGGLE_RELEASE_TIME 1797962400)
+# The packages' time stamps: SOURCE_DATE_EPOCH, by default the date of the changelog's latest
+# entry, as Debian's own package builds take it, so that a tree with git and one without agree.
+include(cmake/changelog_time.cmake)
+changelog_time(${PROJECT_SOURCE_DIR}/packaging/changelog TOGGLE_RELEASE_TIME)
 configure_file(cmake/package_time.cmake.in package_time.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/package_time.cmake)
 # The modes of the packaged directories and of the .deb's own members, which would follow the umask.
