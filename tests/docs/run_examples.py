@@ -24,6 +24,11 @@ import shlex
 import subprocess
 import sys
 
+# The toolchains that the documents' figures come from (as CMakeLists.txt here tells them), named
+# when a refresh is refused.
+REFERENCE_TOOLCHAIN = ("Debian 12 (bookworm) with its GCC 12 (g++ 12.2), in the default build (build type"
+                       " RelWithDebInfo, TOGGLE_HARDEN on, no TOGGLE_SANITIZE or TOGGLE_STATIC, no CXXFLAGS)")
+WINDOWS_REFERENCE_TOOLCHAIN = "Debian 12's mingw-w64 with its GCC 12 (g++-mingw-w64-x86-64-posix)"
 REPORT_FIRST = re.compile(r"^Runtime error \d+ at 0x([0-9A-F]{8})$")
 REPORT_LINE = re.compile(r"^  0x([0-9A-F]{8})$")
 # Terminal rendering: the line end CR LF shows as a line end.
@@ -227,16 +232,17 @@ def main():
     if windows:
         setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} build-windows")
         bias = args.image_base
-        # A wine prefix made on first use says so; make it before the transcript runs.
-        subprocess.run(["wineboot", "--init"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The caller gives wine a prefix made beforehand (tests/wine_prefix.sh), since a prefix made
+        # on first use says so in the middle of the transcript.
         # The program's toolchain by what it names in the executable: mingw-w64's GCC 12.
         with open(args.windows, "rb") as exe:
             reference = b"GCC: (GNU) 12-posix" in exe.read()
+        wanted = WINDOWS_REFERENCE_TOOLCHAIN
     else:
         comment = subprocess.run(["readelf", "-p", ".comment", os.path.join(program_dir, "toggle-solver")],
                                  stdout=subprocess.PIPE, text=True).stdout
         reference = args.reference and "GCC: (Debian 12." in comment
+        wanted = REFERENCE_TOOLCHAIN
     name = os.path.basename(args.document) + (".windows" if windows else "")
     os.makedirs(args.work, exist_ok=True)
     transcript = os.path.join(args.work, name + ".t")
@@ -250,7 +256,8 @@ def main():
         print(report)
         sys.exit(f"{args.document}: an example does not print what it shows (above: - shown, + printed)")
     if args.refresh and not reference:
-        sys.exit(f"{args.document}: refresh only with the documents' own toolchain")
+        sys.exit(f"{args.document}: not refreshed: the documents' figures come from {wanted},"
+                 " and this build's differ")
 
     # The look-ups, made at the addresses this build printed.
     moved = moved_addresses(blocks, printed, bias)
