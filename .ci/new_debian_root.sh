@@ -1,33 +1,34 @@
 #!/usr/bin/env bash
-# CI: on a new, minimal Debian 12 root, the README's Prerequisites command and then both lines of
-# its Quick start, taken from the README as it stands, so that this fails when the README does.
-# Needs root, mmdebstrap and the host's apt sources, which the new root is made from.
+# CI: on a new, minimal Debian root (12, bookworm, by default), the README's Prerequisites command,
+# both lines of its Quick start with no CMake warning, and its lines that install and remove the
+# program and its Debian packages, taken from the README as it stands, so that this fails when the
+# README does. Needs root, mmdebstrap and the host's apt sources, which the new root is made from.
+#   new_debian_root.sh [SUITE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-fail() { echo "new Debian root: $*" >&2; exit 1; }
+suite=${1:-bookworm}
+fail() { echo "new Debian root ($suite): $*" >&2; exit 1; }
 
-# The lines of the first code block under a README heading.
+# The lines of the Nth code block (the first by default) under a README heading.
 readme_block() {
-  awk -v heading="## $1" '
+  awk -v heading="## $1" -v wanted="${2:-1}" '
     $0 == heading { inside = 1; next }
     inside && /^## / { exit }
-    inside && /^```/ { if (block) exit; block = 1; next }
-    block { print }' README.md
+    inside && /^```/ { if (block == wanted) exit; if (!open) block++; open = !open; next }
+    open && block == wanted { print }' README.md
 }
 prerequisites=$(readme_block Prerequisites)
 mapfile -t quick_start < <(readme_block "Quick start")
+mapfile -t install < <(readme_block "Installing and removing" 1)
+mapfile -t package < <(readme_block "Installing and removing" 2)
 [ -n "$prerequisites" ] && [ "$(wc -l <<<"$prerequisites")" -eq 1 ] \
   || fail "the README's Prerequisites has no one-line command: '$prerequisites'"
 [[ $prerequisites == *"apt-get install "* ]] || fail "the Prerequisites command installs nothing: $prerequisites"
 [ ${#quick_start[@]} -eq 2 ] || fail "the README's Quick start has ${#quick_start[@]} lines, not 2"
-
-# The new root gets its packages from where the host's apt gets them. mmdebstrap would read a
-# sources list from standard input when that is no terminal, so the sources are always named.
-eval "$(apt-config shell sourcelist Dir::Etc::sourcelist/f sourceparts Dir::Etc::sourceparts/d)"
-sources=()
-[ -s "$sourcelist" ] && sources+=("$sourcelist")
-for file in "$sourceparts"/*.list "$sourceparts"/*.sources; do [ -s "$file" ] && sources+=("$file"); done
-[ ${#sources[@]} -gt 0 ] || fail "the host's apt has no sources in $sourcelist or $sourceparts"
+[[ ${install[0]-} == "cmake --install "* && ${install[-1]} == *uninstall* ]] \
+  || fail "the README's install block is not cmake --install ... uninstall: ${install[*]}"
+[[ ${package[0]-} == "cpack "* && ${package[-1]} == "apt-get remove "* ]] \
+  || fail "the README's package block is not cpack ... apt-get remove: ${package[*]}"
 
 work=$(mktemp -d)
 root=$work/root
@@ -42,8 +43,23 @@ clean_up() {
 }
 trap clean_up EXIT
 
+# The new root gets its packages from where the host's apt gets them. mmdebstrap would read a
+# sources list from standard input when that is no terminal, so the sources are always named.
+# For another suite than the host's, the host's sources name that suite instead of its own
+# (bookworm-updates becomes trixie-updates, and so on); the host's keyring holds the keys of both.
+eval "$(apt-config shell sourcelist Dir::Etc::sourcelist/f sourceparts Dir::Etc::sourceparts/d)"
+host_suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+mkdir "$work/sources"
+sources=()
+for file in "$sourcelist" "$sourceparts"/*.list "$sourceparts"/*.sources; do
+  [ -s "$file" ] || continue
+  sources+=("$work/sources/${#sources[@]}-$(basename "$file")")
+  sed "s/\\<$host_suite\\>/$suite/g" "$file" >"${sources[-1]}"
+done
+[ ${#sources[@]} -gt 0 ] || fail "the host's apt has no sources in $sourcelist or $sourceparts"
+
 started=$SECONDS
-mmdebstrap --variant=apt --quiet bookworm "$root" "${sources[@]}" </dev/null
+mmdebstrap --variant=apt --quiet "$suite" "$root" "${sources[@]}" </dev/null
 made=$SECONDS
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
@@ -63,13 +79,54 @@ echo "== Prerequisites: $prerequisites"
 (yes || true) | in_root "$prerequisites"
 installed=$SECONDS
 
+# CMake's own warnings, such as those of a policy the build leaves unset, count as failures here.
+no_cmake_warning() { # log, what printed it
+  ! grep -B2 -A8 '^CMake [A-Za-z ]*Warning' "$1" || fail "$2 printed a CMake warning"
+}
+
 echo "== Quick start, first line, answering the dialogue: ${quick_start[0]}"
-dialogue=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | in_root "${quick_start[0]}")
+printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | in_root "${quick_start[0]}" >"$work/first.log" 2>&1 \
+  || { cat "$work/first.log"; fail "the Quick start's first line failed"; }
+dialogue=$(tail -n 14 "$work/first.log")
 grep -q $'^the answer is\r$' <<<"$dialogue" && grep -q $'^1 3 5 7 9 \r$' <<<"$dialogue" \
   && grep -q $'^Vendrix chu pin\r$' <<<"$dialogue" || { echo "$dialogue"; fail "the dialogue did not give the answer"; }
+no_cmake_warning "$work/first.log" "the Quick start's first line"
 echo "the dialogue answered 1 3 5 7 9"
 
 echo "== Quick start, second line: ${quick_start[1]}"
-in_root "${quick_start[1]}" </dev/null
-echo "new Debian root: made in $((made - started))s, prerequisites in $((installed - made))s," \
-  "both Quick start lines in $((SECONDS - installed))s, $((SECONDS - started))s in all"
+in_root "${quick_start[1]}" </dev/null 2>&1 | tee "$work/second.log"
+no_cmake_warning "$work/second.log" "the Quick start's second line"
+built=$SECONDS
+
+step() { # README line, log
+  in_root "$1" >"$2" 2>&1 || { cat "$2"; fail "failed: $1"; }
+}
+for line in "${install[@]}"; do
+  echo "== Installing and removing: $line"
+  step "$line" "$work/install.log"
+  if [[ $line == "man "* ]]; then
+    grep -q 'solve the three-by-three toggle puzzle' "$work/install.log" \
+      || { cat "$work/install.log"; fail "$line did not show the manual page"; }
+  fi
+done
+left=$(find "$root/usr/local" -type f)
+[ -z "$left" ] || fail "the uninstall left: $left"
+
+echo "== The Debian package's tools: apt-get install dpkg-dev file"
+step "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq dpkg-dev file" "$work/package.log"
+for line in "${package[@]}"; do
+  echo "== The Debian package: $line"
+  # apt asks before it removes; the answer is typed as a user would.
+  (yes || true) | step "$line" "$work/package.log"
+  if [[ $line == "apt-get install "* ]]; then
+    # The installed, stripped program's report, looked up with the dbgsym package's debug file.
+    step "printf '40000\\n' | toggle-solver | toggle-solver-symbolize" "$work/package.log"
+    cat "$work/package.log"
+    grep -q ' main startup/main.cpp:[0-9]*$' "$work/package.log" || fail "the packaged program's report did not look up"
+  fi
+done
+[ ! -e "$root/usr/bin/toggle-solver" ] || fail "apt-get remove left /usr/bin/toggle-solver"
+
+echo "new Debian root ($suite): made in $((made - started))s, prerequisites in $((installed - made))s," \
+  "both Quick start lines in $((built - installed))s, installing and removing in $((SECONDS - built))s," \
+  "$((SECONDS - started))s in all"
