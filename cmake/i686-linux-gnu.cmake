@@ -5,5 +5,4 @@ set(toggle_triple i686-linux-gnu)
 # An x86-64 kernel runs 32-bit x86 code itself, so the tests run the programs with the target's
 # own loader and libraries from Debian's cross packages, making the kernel's own 32-bit calls.
 set(toggle_launcher /usr/${toggle_triple}/lib/ld-linux.so.2 --library-path /usr/${toggle_triple}/lib)
-set(TOGGLE_LAUNCHER_IS_NATIVE ON CACHE BOOL "The launcher runs the programs on this kernel's own calls")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -1,11 +1,12 @@
 // Show what the built program does where only a POSIX system can be asked: a directory as
-// standard input, a file-size limit, arguments and environment, and a dialogue watched through /proc.
+// standard input, a file-size limit, arguments and environment, and a dialogue answered line by line.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/support/interactive_program.hpp"
+#include "tests/support/dialogue_texts.hpp"
+#include "tests/support/live_program.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
@@ -13,7 +14,9 @@ namespace {
 using test::answer;
 using test::lines;
 using test::output_to;
+using test::prompt;
 using test::prompts;
+using test::retry_prompt;
 using test::run_program;
 
 TEST(Dialogue, IgnoresArgumentsAndEnvironment) {
@@ -47,11 +50,9 @@ TEST(ErrorStop, EndsWith101WhenAWriteGoesPastTheFileSizeLimit) {
 
 // The answers of a live dialogue, with one retry at cell 3, and the prompt each one answers.
 const char* const kAnswers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
-const std::string kPrompts[] = {
-    "please write down the 1\r\n", "please write down the 2\r\n", "please write down the 3\r\n",
-    "please write down the 3 again\r\n", "please write down the 4\r\n", "please write down the 5\r\n",
-    "please write down the 6\r\n", "please write down the 7\r\n", "please write down the 8\r\n",
-    "please write down the 9\r\n"};
+const std::string kPrompts[] = {lines({prompt(1)}), lines({prompt(2)}), lines({prompt(3)}), lines({retry_prompt(3)}),
+                                lines({prompt(4)}), lines({prompt(5)}), lines({prompt(6)}), lines({prompt(7)}),
+                                lines({prompt(8)}), lines({prompt(9)})};
 
 TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLines) {
   struct variant {
@@ -69,26 +70,27 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
   for (const variant& v : variants) {
     SCOPED_TRACE(v.name);
     // Driven through pipes, as a person at a console would: each answer only once it is asked for.
-    test::interactive_program program(v.options);
+    test::live_program program(v.options);
     if (v.options.output_pipe_full) {
-      ASSERT_TRUE(program.blocked_writing());
+      // Asleep in its first write, which waits until the test reads.
+      ASSERT_TRUE(program.wait_until_asleep(false));
     }
     for (std::size_t k = 0; k < std::size(kAnswers); ++k) {
-      std::string written = program.output_until_waiting();
+      std::string written = program.output_ending_in(kPrompts[k]);
       if (k == 0) {
         ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), 'x'));
         written.erase(0, program.filler_size());
       }
       EXPECT_EQ(written, kPrompts[k]);
-      program.type_line(kAnswers[k], v.line_end);
+      program.type(kAnswers[k] + v.line_end);
     }
     // Board 0 1 7 0 1 0 1 0 1.
-    EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
+    EXPECT_EQ(program.output_until_asleep(), answer("1 2 3 4 5 8 9 "));
     EXPECT_TRUE(program.running());
-    program.type_line("", v.line_end);
-    EXPECT_EQ(program.output_until_waiting(), "");
+    program.type(v.line_end);
+    EXPECT_EQ(program.output_until_asleep(), "");
     EXPECT_TRUE(program.running());
-    program.type_line("anything", v.line_end);
+    program.type("anything" + v.line_end);
     EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
     EXPECT_EQ(program.standard_error(), "");
   }
@@ -98,21 +100,21 @@ TEST(LiveDialogue, WithLinesEndingInALoneCrEachPromptFromCellTwoOnComesOneLineLa
   // A lone CR could be the first half of a CR LF, so the read that ends a line waits for one
   // more byte before the next prompt is written. Fed one line at a time, each prompt from cell 2
   // on comes only with the line after the one that ended its cell.
-  test::interactive_program program({});
-  EXPECT_EQ(program.output_until_waiting(), kPrompts[0]);
-  program.type_line(kAnswers[0], "\r");
-  EXPECT_EQ(program.output_until_waiting(), "") << "the second prompt came before its answer was sent";
+  test::live_program program({});
+  EXPECT_EQ(program.output_ending_in(kPrompts[0]), kPrompts[0]);
+  program.type(kAnswers[0] + std::string("\r"));
+  EXPECT_EQ(program.output_until_asleep(), "") << "the second prompt came before its answer was sent";
   for (std::size_t k = 1; k < std::size(kAnswers); ++k) {
-    program.type_line(kAnswers[k], "\r");
-    EXPECT_EQ(program.output_until_waiting(), kPrompts[k]) << "after answer " << k + 1;
+    program.type(kAnswers[k] + std::string("\r"));
+    EXPECT_EQ(program.output_until_asleep(), kPrompts[k]) << "after answer " << k + 1;
   }
   // The answer comes with the first of the two last lines, and the run ends only with a third.
-  program.type_line("", "\r");
-  EXPECT_EQ(program.output_until_waiting(), answer("1 2 3 4 5 8 9 "));
-  program.type_line("anything", "\r");
-  EXPECT_EQ(program.output_until_waiting(), "");
+  program.type("\r");
+  EXPECT_EQ(program.output_until_asleep(), answer("1 2 3 4 5 8 9 "));
+  program.type("anything\r");
+  EXPECT_EQ(program.output_until_asleep(), "");
   EXPECT_TRUE(program.running());
-  program.type_line("", "\r");
+  program.type("\r");
   EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
   EXPECT_EQ(program.standard_error(), "");
 }

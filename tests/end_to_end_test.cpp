@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/interactive_program.hpp"
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
@@ -12,7 +12,9 @@ namespace {
 using test::answer;
 using test::lines;
 using test::output_to;
+using test::prompt;
 using test::prompts;
+using test::retry_prompt;
 using test::run_program;
 
 TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
@@ -21,11 +23,8 @@ TEST(Dialogue, WritesTheThreeTranscriptsByteForByte) {
     std::string input;
     std::string output;
   };
-  const std::vector<std::string> with_retries = {
-      "please write down the 1",       "please write down the 2", "please write down the 3",
-      "please write down the 3 again", "please write down the 4", "please write down the 4 again",
-      "please write down the 5",       "please write down the 6", "please write down the 7",
-      "please write down the 8",       "please write down the 9"};
+  const std::vector<std::string> with_retries = {prompt(1), prompt(2), prompt(3), retry_prompt(3), prompt(4), retry_prompt(4),
+                                                 prompt(5), prompt(6), prompt(7), prompt(8),       prompt(9)};
   const transcript transcripts[] = {
       {"all cells on: the answer line is empty", "1\n1\n1\n1\n1\n1\n1\n1\n1\n\n\n", lines(prompts(9)) + answer("")},
       {"two retries: 2 then 7 is kept and on, -1 then 0 is off", "1\n0\n2\n7\n-1\n0\n1\n0\n1\n1\n1\n\n\n",
@@ -49,8 +48,8 @@ TEST(Dialogue, RetriesOnceForAnyValueOtherThanZeroOrOne) {
   for (const std::string first : {"2", "-1", "32767", "-32768", "$10", "7"}) {
     SCOPED_TRACE("first value " + first);
     const test::program_run run = run_program({.input = first + "\n5\n1\n1\n1\n1\n1\n1\n1\n1\n\n\n"});
-    std::vector<std::string> expected = {"please write down the 1", "please write down the 1 again"};
-    for (int cell = 2; cell <= 9; ++cell) expected.push_back("please write down the " + std::to_string(cell));
+    std::vector<std::string> expected = {prompt(1), retry_prompt(1)};
+    for (int cell = 2; cell <= 9; ++cell) expected.push_back(prompt(cell));
     EXPECT_EQ(run.out, lines(expected) + answer(""));
     EXPECT_EQ(test::exit_status(run.wait_status), 0);
   }
@@ -72,10 +71,10 @@ TEST(ErrorStop, ReportsAFailedCheckInFourLinesAndExitsWithItsNumber) {
       {"32768", "32768\n", lines(prompts(1)), 201},
       {"-32769", "-32769\n", lines(prompts(1)), 201},
       {"-2147483648", "-2147483648\n", lines(prompts(1)), 201},
-      {"32768 at a retry", "2\n32768\n", lines({"please write down the 1", "please write down the 1 again"}), 201},
+      {"32768 at a retry", "2\n32768\n", lines({prompt(1), retry_prompt(1)}), 201},
       {"abc", "abc\n", lines(prompts(1)), 106},
       {"2147483648", "2147483648\n", lines(prompts(1)), 106},
-      {"x at a retry", "1\n2\nx\n", lines({"please write down the 1", "please write down the 2", "please write down the 2 again"}),
+      {"x at a retry", "1\n2\nx\n", lines({prompt(1), prompt(2), retry_prompt(2)}),
        106},
       {"empty input from a file", "", lines(prompts(1)), 106},
       {"empty input from a closed pipe", "", lines(prompts(1)), 106, test::input_from::closed_pipe},

@@ -5,7 +5,8 @@
 #include <csignal>
 #include <string>
 
-#include "tests/support/interactive_program.hpp"
+#include "tests/support/dialogue_texts.hpp"
+#include "tests/support/live_program.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
@@ -16,9 +17,11 @@ constexpr int kEndWithinMilliseconds = 5000;
 constexpr int kUncutReadMilliseconds = 1000;
 
 TEST(StopKey, SentToAProgramWaitingOnAPipeEndsItWithReportZero) {
-  test::interactive_program program({.input = test::typed_on::pipe});
-  // The key comes once the program waits in its read, not while it is still on its way there.
-  EXPECT_EQ(program.output_until_waiting(), "please write down the 1\r\n");
+  test::live_program program({.input = test::typed_on::pipe});
+  const std::string first_prompt = test::lines(test::prompts(1));
+  EXPECT_EQ(program.output_ending_in(first_prompt), first_prompt);
+  // The key comes once the program sleeps in its wait for input, not while it is on its way there.
+  ASSERT_TRUE(program.wait_until_asleep());
   program.signal(SIGINT);
   if (TOGGLE_PIPE_READ_CUT_SHORT) {
     EXPECT_TRUE(program.ends_within(kEndWithinMilliseconds)) << "the key did not end the wait for input";

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/support/interactive_program.hpp"
+#include "tests/support/dialogue_texts.hpp"
+#include "tests/support/live_program.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
@@ -18,7 +19,7 @@ namespace {
 constexpr int kEndWithinMilliseconds = 1000;
 
 // Fewer open files allowed than the one handle that the wait asks about: it is refused.
-void refuse_every_wait(const test::interactive_program& program) {
+void refuse_every_wait(const test::live_program& program) {
   const rlimit none = {0, 0};
   ASSERT_EQ(prlimit(program.pid(), RLIMIT_NOFILE, &none, nullptr), 0) << errno;
 }
@@ -33,15 +34,17 @@ TEST(RefusedWait, OnANonBlockingEmptyInputIsAFailedRead) {
   };
   const typed_case cases[] = {
       // The read after the first line has nothing to wait for: the number is missing.
-      {"at the start of a line", "1\n", "please write down the 2\r\n", 106},
+      {"at the start of a line", "1\n", test::lines({test::prompt(2)}), 106},
       // The token waits for its end: the refusal's own number, EINVAL.
       {"after part of a line", "1", "", EINVAL},
   };
   for (const typed_case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::interactive_program program({.non_blocking = true});
-    // The limit is lowered once the program waits; the wait under way is not refused, the next is.
-    ASSERT_EQ(program.output_until_waiting(), test::lines(test::prompts(1)));
+    test::live_program program({.non_blocking = true});
+    // The limit is lowered once the program sleeps in its wait; the wait under way is not
+    // refused, the next is.
+    ASSERT_EQ(program.output_ending_in(test::lines(test::prompts(1))), test::lines(test::prompts(1)));
+    ASSERT_TRUE(program.wait_until_asleep());
     refuse_every_wait(program);
     program.type(c.typed);
     ASSERT_TRUE(program.ends_within(kEndWithinMilliseconds)) << "the program is still running";
@@ -53,8 +56,9 @@ TEST(RefusedWait, OnANonBlockingEmptyInputIsAFailedRead) {
 }
 
 TEST(RefusedWait, OnAFullNonBlockingOutputIsAFailedWrite) {
-  test::interactive_program program({.non_blocking = true});
-  ASSERT_EQ(program.output_until_waiting(), test::lines(test::prompts(1)));
+  test::live_program program({.non_blocking = true});
+  ASSERT_EQ(program.output_ending_in(test::lines(test::prompts(1))), test::lines(test::prompts(1)));
+  ASSERT_TRUE(program.wait_until_asleep());
   // Filled through a handle of the test's own on the program's output pipe, so the next prompt
   // finds no room.
   const std::string own_output = "/proc/" + std::to_string(program.pid()) + "/fd/1";

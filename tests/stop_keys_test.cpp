@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/interactive_program.hpp"
+#include "tests/support/dialogue_texts.hpp"
+#include "tests/support/live_program.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
 
 using test::lines;
+using test::prompt;
 using test::prompts;
 
 constexpr char kCtrlC = 3;
@@ -40,7 +42,9 @@ struct key_case {
 TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
   std::vector<std::string> whole_board(9, "0");
   std::vector<std::string> after_credit = prompts(9);
-  for (const char* text : {"the answer is", "1 3 5 7 9 ", "Vendrix chu pin"}) after_credit.push_back(text);
+  for (const std::string& text : {test::kAnswerHeading, std::string("1 3 5 7 9 "), test::kCreditLine}) {
+    after_credit.push_back(text);
+  }
   std::vector<std::string> after_first_wait = whole_board;
   after_first_wait.push_back("");
 
@@ -63,15 +67,14 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
     // wait with a signal mask, and runs the later one first: which key wins is the real system's.
     const bool both_keys = c.keys.find(kCtrlC) != std::string::npos && c.keys.find(kCtrlBackslash) != std::string::npos;
     if (both_keys && TOGGLE_PROGRAM_LAUNCHER[0] != '\0') continue;
-    test::interactive_program program({.input = test::typed_on::terminal, .output_on_terminal = c.output_on_terminal});
-    std::string written;
-    for (const std::string& answer : c.answered) {
-      written += program.output_until_waiting();
-      program.type_line(answer);
-    }
-    written += program.output_until_waiting();
-    // The terminal keeps a half-typed line until Enter, and the key comes after it.
-    program.type(c.half_typed + c.keys);
+    test::live_program program({.input = test::typed_on::terminal, .output_on_terminal = c.output_on_terminal});
+    std::string written = test::take_steps(program, test::answering(c.answered, "\n"));
+    // The key comes once all before it has come, after the half-typed line, which the terminal
+    // keeps until Enter, and once the program sleeps in its read.
+    if (written.size() < c.before.size()) written += program.output_ending_in(c.before.substr(written.size()));
+    program.type(c.half_typed);
+    if (!program.wait_until_asleep()) continue;
+    program.type(c.keys);
     const int status = program.wait_for_end();
     written += program.remaining_output();
 
@@ -97,8 +100,9 @@ TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
 TEST(StopKeys, TakenAfterAWriteUnderWayStopInsideTheHandOver) {
   // The pipe is full, so the first prompt's write waits until the test reads; the key comes
   // while it waits.
-  test::interactive_program program({.output_pipe_full = true});
-  ASSERT_TRUE(program.blocked_writing());
+  test::live_program program({.output_pipe_full = true});
+  // Asleep in its first write, whose pipe is full.
+  ASSERT_TRUE(program.wait_until_asleep(false));
   program.signal(SIGINT);
   const int status = program.wait_for_end();
   const std::string written = program.remaining_output().substr(program.filler_size());
@@ -117,15 +121,15 @@ TEST(StopKeys, TakenAfterAWriteUnderWayStopInsideTheHandOver) {
 }
 
 TEST(StopKeys, StayIgnoredWhenTheCallerIgnoresThem) {
-  test::interactive_program program({.stop_keys_ignored = true});
-  EXPECT_EQ(program.output_until_waiting(), lines(prompts(1)));
+  test::live_program program({.stop_keys_ignored = true});
+  EXPECT_EQ(program.output_ending_in(lines(prompts(1))), lines(prompts(1)));
+  ASSERT_TRUE(program.wait_until_asleep());
   program.signal(SIGINT);
   program.signal(SIGQUIT);
-  program.type_line("1");
-  EXPECT_EQ(program.output_until_waiting(), lines({"please write down the 2"}));
-  for (int cell = 2; cell <= 9; ++cell) program.type_line("1");
-  program.type_line("");
-  program.type_line("");
+  program.type("1\n");
+  EXPECT_EQ(program.output_ending_in(lines({prompt(2)})), lines({prompt(2)}));
+  for (int cell = 2; cell <= 9; ++cell) program.type("1\n");
+  program.type("\n\n");
   EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
   EXPECT_EQ(program.remaining_output().find("Runtime error"), std::string::npos);
 }

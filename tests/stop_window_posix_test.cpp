@@ -5,7 +5,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -33,10 +32,7 @@ void meet_the_keys_as_the_program_does() {
   test::give_stop_keys_their_defaults();
   startup::install_stop_keys();
   if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) _exit(2);
-  rlimit core;
-  getrlimit(RLIMIT_CORE, &core);
-  core.rlim_cur = core.rlim_max;
-  setrlimit(RLIMIT_CORE, &core);
+  test::allow_core_images();
   // A missed key would leave the read waiting; end it another way.
   alarm(kAlarmSeconds);
 }

@@ -160,20 +160,6 @@ std::string describe_status(int wait_status) {
 
 int exit_status(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
 
-std::vector<std::string> prompts(int last) {
-  std::vector<std::string> texts;
-  for (int cell = 1; cell <= last; ++cell) texts.push_back("please write down the " + std::to_string(cell));
-  return texts;
-}
-
-std::string lines(const std::vector<std::string>& texts) {
-  std::string joined;
-  for (const std::string& text : texts) joined += text + "\r\n";
-  return joined;
-}
-
-std::string answer(const std::string& buttons) { return lines({"the answer is", buttons, "Vendrix chu pin"}); }
-
 std::string source_of(const std::string& address) {
   return look_up(TOGGLE_ADDR2LINE, TOGGLE_SOLVER_PATH, TOGGLE_ADDRESS_BIAS, address);
 }

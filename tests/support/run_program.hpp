@@ -46,15 +46,6 @@ std::string contents_of(int handle);
 std::string describe_status(int wait_status);
 int exit_status(int wait_status);
 
-// The prompts for cells 1 to last.
-std::vector<std::string> prompts(int last);
-
-// The dialogue's lines, each with its CR LF.
-std::string lines(const std::vector<std::string>& texts);
-
-// The answer heading, the answer line with the buttons given, and the credit line.
-std::string answer(const std::string& buttons);
-
 // Turns a report address into "function file:line" with the executable's addr2line.
 std::string source_of(const std::string& address);
 

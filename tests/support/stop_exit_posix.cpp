@@ -1,4 +1,5 @@
 // On POSIX systems the run ends by the key's own signal, and leaves no core image behind.
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -22,6 +23,13 @@ void give_stop_keys_their_defaults() {
     sigaddset(&keys, signal_number);
   }
   sigprocmask(SIG_UNBLOCK, &keys, nullptr);
+}
+
+void allow_core_images() {
+  rlimit core;
+  getrlimit(RLIMIT_CORE, &core);
+  core.rlim_cur = core.rlim_max;
+  setrlimit(RLIMIT_CORE, &core);
 }
 
 }  // namespace test
