@@ -142,9 +142,6 @@ TEST(ReadIntegerAndSkipLine, FollowLineEndsAndTheEndOfInput) {
   for (const script_case& c : cases) expect_trace_for_every_cut({.bytes = c.input}, c.operations, c.expected);
 }
 
-// A system code that every system reports as the number itself.
-constexpr int kFailureCode = 5;
-
 TEST(ReadIntegerAndSkipLine, RecordTheSystemsCodeForAFailedRead) {
   struct failure_case {
     std::string input;
@@ -166,7 +163,7 @@ TEST(ReadIntegerAndSkipLine, RecordTheSystemsCodeForAFailedRead) {
       {"7\nxyz\n", 4, "RSS", "7/0 -/0 -/5"},
   };
   for (const failure_case& c : cases) {
-    expect_trace_for_every_cut({.bytes = c.input, .fail_after = c.fail_after, .fail_code = kFailureCode},
+    expect_trace_for_every_cut({.bytes = c.input, .fail_after = c.fail_after, .fail_code = test::kFailureCode},
                                c.operations, c.expected);
   }
 }

@@ -11,6 +11,7 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/dialogue_texts.hpp"
 
 namespace {
 
@@ -23,7 +24,7 @@ using strings = std::vector<std::string>;
 
 TEST(WriteStatement, IsHandedOverWholeAtItsEndAndNotBefore) {
   test::console_fake fake;
-  write_text("please write down the ");
+  write_text(test::kPromptText);
   write_integer(3);
   write_char(' ');
   write_text("again");
@@ -35,7 +36,7 @@ TEST(WriteStatement, IsHandedOverWholeAtItsEndAndNotBefore) {
   end_write_line();
   // A statement with nothing to hand over makes no call at all.
   end_write();
-  EXPECT_EQ(fake.output.calls, (strings{"please write down the 3 again\r\n", "7 ", "\r\n"}));
+  EXPECT_EQ(fake.output.calls, (strings{test::lines({test::retry_prompt(3)}), "7 ", "\r\n"}));
   EXPECT_EQ(console::state.pending_io_error, console::kNoError);
 }
 
@@ -115,9 +116,9 @@ TEST(HandOver, GoesOnAfterShortInterruptedAndBlockedWrites) {
   fake.output.interruptions = 2;
   // A handle left non-blocking: each write that would block waits until the handle takes more.
   fake.output.would_block = 2;
-  write_text("the answer is");
+  write_text(test::kAnswerHeading);
   end_write_line();
-  EXPECT_EQ(fake.output.bytes, "the answer is\r\n");
+  EXPECT_EQ(fake.output.bytes, test::lines({test::kAnswerHeading}));
   EXPECT_EQ(fake.output.calls.size(), 5U);
   EXPECT_EQ(fake.output.waits, 2);
   EXPECT_EQ(console::state.pending_io_error, console::kNoError);
@@ -132,13 +133,13 @@ TEST(HandOver, RecordsAFailedOrFruitlessWriteAndDropsTheText) {
   const failure_case cases[] = {
       {test::kUnlimited, 0, ""},  // the call fails
       {0, test::kUnlimited, ""},  // the call takes nothing
-      {4, 1, "Vend"},             // a short write, then the rest fails
+      {4, 1, test::kCreditLine.substr(0, 4)},  // a short write, then the rest fails
   };
   for (const failure_case& c : cases) {
     test::console_fake fake;
     fake.output.accept_at_most = c.accept_at_most;
     fake.output.fail_from_call = c.fail_from_call;
-    write_text("Vendrix chu pin");
+    write_text(test::kCreditLine);
     end_write_line();
     EXPECT_EQ(console::state.pending_io_error, console::kWriteFailed);
     EXPECT_EQ(fake.output.bytes, c.written);

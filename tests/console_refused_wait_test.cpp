@@ -9,6 +9,7 @@
 #include "console/output.hpp"
 #include "console/system.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/dialogue_texts.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(RefusedWait, IsAFailedWriteAndDropsTheText) {
   fake.output.would_block = 1;
   fake.output.refused_wait = 0;
   fake.output.refused_code = kRefusedCode;
-  console::write_text("please write down the 1");
+  console::write_text(test::prompt(1));
   console::end_write_line();
   EXPECT_EQ(console::state.pending_io_error, console::kWriteFailed);
   EXPECT_EQ(fake.output.waits, 1);

@@ -9,6 +9,7 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
 
@@ -29,13 +30,13 @@ TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
         fake.output.mirror_to = STDERR_FILENO;
         fake.output.accept_at_most = 3;
         fake.output.key_during_call = 0;
-        console::write_text("the answer is");
+        console::write_text(test::kAnswerHeading);
         console::end_write_line();
         console::write_text("never");
         console::end_write_line();
         _exit(0);
       }),
-      test::ended_by_stop_key(console::interrupt_key), is_report_after("the answer is\r\n", 0, 3));
+      test::ended_by_stop_key(console::interrupt_key), is_report_after(test::lines({test::kAnswerHeading}), 0, 3));
 }
 
 TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
@@ -118,7 +119,7 @@ TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
 }
 
 void write_a_prompt() {
-  console::write_text("please write down the 1");
+  console::write_text(test::prompt(1));
   console::end_write_line();
 }
 

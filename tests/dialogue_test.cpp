@@ -9,21 +9,27 @@
 #include "console/run.hpp"
 #include "dialogue/dialogue.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 
 namespace {
 
-const std::string kAllOff = "0\n0\n0\n0\n0\n0\n0\n0\n0\n";
-// A system code that every system reports as the number itself.
-constexpr int kFailureCode = 5;
+using test::kFailureCode;
+using test::lines;
+using test::prompt;
+using test::retry_prompt;
 
-std::string prompt_call(const std::string& cell) { return "[please write down the " + cell + "\r\n]"; }
+const std::string kAllOff = "0\n0\n0\n0\n0\n0\n0\n0\n0\n";
+
+// A write call as the fake records it.
+std::string call(const std::string& text) { return "[" + text + "]"; }
 
 TEST(DialogueDeathTest, HandsEachStatementOverInOneWrite) {
   // Cell 2 needs a retry; the answer line goes out one button at a time, then its line end.
-  std::string expected = prompt_call("1") + "<read>" + prompt_call("2") + prompt_call("2 again");
-  for (int cell = 3; cell <= 9; ++cell) expected += prompt_call(std::to_string(cell));
-  expected += "[the answer is\r\n][1 ][3 ][5 ][7 ][9 ][\r\n][Vendrix chu pin\r\n]";
+  std::string expected = call(lines({prompt(1)})) + "<read>" + call(lines({prompt(2)})) + call(lines({retry_prompt(2)}));
+  for (int cell = 3; cell <= 9; ++cell) expected += call(lines({prompt(cell)}));
+  expected += call(lines({test::kAnswerHeading})) + "[1 ][3 ][5 ][7 ][9 ]" + call(test::kLineEnd) +
+              call(lines({test::kCreditLine}));
   EXPECT_EXIT(
       {
         test::console_fake fake;
@@ -47,15 +53,11 @@ std::string line_of(const std::string& address) {
 }
 
 TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
-  const std::string prompts = [] {
-    std::string text;
-    for (int cell = 1; cell <= 9; ++cell) text += "please write down the " + std::to_string(cell) + "\r\n";
-    return text;
-  }();
-  const std::string first_prompt = "please write down the 1\r\n";
-  const std::string retry_prompt = "please write down the 1 again\r\n";
-  const std::string heading = "the answer is\r\n";
-  const std::string transcript = prompts + heading + "1 3 5 7 9 \r\nVendrix chu pin\r\n";
+  const std::string prompts = lines(test::prompts(9));
+  const std::string first_prompt = lines({prompt(1)});
+  const std::string retry_line = lines({retry_prompt(1)});
+  const std::string heading = lines({test::kAnswerHeading});
+  const std::string transcript = prompts + test::answer("1 3 5 7 9 ");
   // With every cell off, the write calls are the nine prompts (0 to 8), the heading (9), the
   // buttons 1, 3, 5, 7 and 9 (10 to 14), the end of the answer line (15) and the credit line (16).
   struct failure_case {
@@ -77,15 +79,15 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
       {"a first value that is no number", "value read", "abc\n", none, none, 106, first_prompt},
       {"a first value out of range", "value read's range", "40000\n", none, none, 201, first_prompt},
       {"a retry prompt", "retry prompt", "2\n", none, 1, 101, first_prompt},
-      {"a retry's value read", "retry read", "2\n1", 3, none, kFailureCode, first_prompt + retry_prompt},
-      {"a retry value that is no number", "retry read", "2\nabc\n", none, none, 106, first_prompt + retry_prompt},
-      {"a retry value out of range", "retry read's range", "2\n40000\n", none, none, 201, first_prompt + retry_prompt},
+      {"a retry's value read", "retry read", "2\n1", 3, none, kFailureCode, first_prompt + retry_line},
+      {"a retry value that is no number", "retry read", "2\nabc\n", none, none, 106, first_prompt + retry_line},
+      {"a retry value out of range", "retry read's range", "2\n40000\n", none, none, 201, first_prompt + retry_line},
       {"the answer heading", "heading", kAllOff, none, 9, 101, prompts},
       // Nothing of the fourth button is written: the check after the third stops the run.
       {"the third pressed button", "button", kAllOff, none, 12, 101, prompts + heading + "1 3 "},
       {"the end of the answer line", "end of the answer line", kAllOff, none, 15, 101,
        prompts + heading + "1 3 5 7 9 "},
-      {"the credit line", "credit line", kAllOff, none, 16, 101, prompts + heading + "1 3 5 7 9 \r\n"},
+      {"the credit line", "credit line", kAllOff, none, 16, 101, prompts + heading + lines({"1 3 5 7 9 "})},
       {"the first wait", "first wait", kAllOff, kAllOff.size(), none, kFailureCode, transcript},
       {"the second wait", "second wait", kAllOff + "\n", kAllOff.size() + 1, none, kFailureCode, transcript},
   };

@@ -7,13 +7,11 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
 
 namespace {
-
-// A system code that every system reports as the number itself.
-constexpr int kFailureCode = 5;
 
 struct pending_case {
   const char* name;
@@ -29,7 +27,7 @@ TEST(StopKeyDeathTest, WritesItsReportWhileAnIOErrorIsPending) {
   const pending_case cases[] = {
       {"a token that fails its conversion, then a key before the check", {.bytes = "abc\n"}, {}, true, 1},
       {"a line skip whose read fails, then a key before the check",
-       {.bytes = "7\n", .fail_after = 1, .fail_code = kFailureCode}, {}, true, 1},
+       {.bytes = "7\n", .fail_after = 1, .fail_code = test::kFailureCode}, {}, true, 1},
       {"a write that fails, with a key during it", {}, {.fail_from_call = 0, .fail_until = 1, .key_during_call = 0},
        false, -1},
   };
@@ -44,7 +42,7 @@ TEST(StopKeyDeathTest, WritesItsReportWhileAnIOErrorIsPending) {
           // The failing write is the dialogue's first; the report's go through.
           fake.output.mirror_to = STDERR_FILENO;
           if (c.input.bytes.empty()) {
-            console::write_text("please write down the 1");
+            console::write_text(test::prompt(1));
             console::end_write_line();
           } else {
             console::read_integer();

@@ -19,6 +19,7 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/dialogue_texts.hpp"
 
 namespace {
 
@@ -153,12 +154,12 @@ TEST_F(InterruptedCall, WriteIsMadeAgainUntilItTakesTheStatement) {
         left -= static_cast<std::size_t>(got);
       }
     });
-    console::write_text("Vendrix chu pin");
+    console::write_text(test::kCreditLine);
     console::end_write_line();
     in_time = keys.kept_to_time();
   }
   EXPECT_EQ(console::state.pending_io_error, console::kNoError);
-  const std::string expected = "Vendrix chu pin\r\n";
+  const std::string expected = test::lines({test::kCreditLine});
   // Exactly the statement is left in the pipe, once.
   char written[64];
   fcntl(ends_[0], F_SETFL, fcntl(ends_[0], F_GETFL) | O_NONBLOCK);

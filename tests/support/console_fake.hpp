@@ -12,6 +12,8 @@
 namespace test {
 
 inline constexpr std::size_t kUnlimited = static_cast<std::size_t>(-1);
+// A code of the system's own for a failed read that every system numbers as the code itself.
+inline constexpr int kFailureCode = 5;
 
 struct scripted_input {
   std::string bytes;
