@@ -49,7 +49,7 @@ TEST(ErrorStop, EndsWith101WhenAWriteGoesPastTheFileSizeLimit) {
 }
 
 // The answers of a live dialogue, with one retry at cell 3, and the prompt each one answers.
-const char* const kAnswers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
+const std::string kAnswers[] = {"0", "1", "2", "7", "0", "1", "0", "1", "0", "1"};
 const std::string kPrompts[] = {lines({prompt(1)}), lines({prompt(2)}), lines({prompt(3)}), lines({retry_prompt(3)}),
                                 lines({prompt(4)}), lines({prompt(5)}), lines({prompt(6)}), lines({prompt(7)}),
                                 lines({prompt(8)}), lines({prompt(9)})};
@@ -90,7 +90,7 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
     program.type(v.line_end);
     EXPECT_EQ(program.output_until_asleep(), "");
     EXPECT_TRUE(program.running());
-    program.type("anything" + v.line_end);
+    program.type(std::string("anything") + v.line_end);
     EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 0");
     EXPECT_EQ(program.standard_error(), "");
   }
@@ -102,10 +102,10 @@ TEST(LiveDialogue, WithLinesEndingInALoneCrEachPromptFromCellTwoOnComesOneLineLa
   // on comes only with the line after the one that ended its cell.
   test::live_program program({});
   EXPECT_EQ(program.output_ending_in(kPrompts[0]), kPrompts[0]);
-  program.type(kAnswers[0] + std::string("\r"));
+  program.type(kAnswers[0] + "\r");
   EXPECT_EQ(program.output_until_asleep(), "") << "the second prompt came before its answer was sent";
   for (std::size_t k = 1; k < std::size(kAnswers); ++k) {
-    program.type(kAnswers[k] + std::string("\r"));
+    program.type(kAnswers[k] + "\r");
     EXPECT_EQ(program.output_until_asleep(), kPrompts[k]) << "after answer " << k + 1;
   }
   // The answer comes with the first of the two last lines, and the run ends only with a third.
