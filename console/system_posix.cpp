@@ -1,6 +1,7 @@
 // The seam on POSIX systems: read, write and poll on descriptors 0 and 1, signals for the keys.
 #include "console/system.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -45,8 +46,11 @@ bool handle_is_character_device(int handle) {
   return fstat(handle, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-// A file's reads come back at once; only these can wait on somebody at the other end.
+// A file's reads come back at once; only these can wait on somebody at the other end. A handle
+// open for writing only never has input to wait for: its read fails at once instead.
 bool handle_read_can_wait(int handle) {
+  const int flags = fcntl(handle, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) == O_WRONLY) return false;
   struct stat status;
   if (fstat(handle, &status) != 0) return false;
   return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);

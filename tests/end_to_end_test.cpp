@@ -78,6 +78,9 @@ TEST(ErrorStop, ReportsAFailedCheckInFourLinesAndExitsWithItsNumber) {
        106},
       {"empty input from a file", "", lines(prompts(1)), 106},
       {"empty input from a closed pipe", "", lines(prompts(1)), 106, test::input_from::closed_pipe},
+      // Such a handle never has input to wait for: its read fails at once.
+      {"a pipe's write end as input", "", lines(prompts(1)), 106, test::input_from::pipe_write_end},
+      {"a FIFO opened for writing only as input", "", lines(prompts(1)), 106, test::input_from::fifo_write_only},
       {"eight values and an empty line: the ninth was never given", "1\n1\n1\n1\n1\n1\n1\n1\n\n", lines(prompts(9)), 106},
       // A run longer than a token is not cut down to a number.
       {"255 zeros and a 5", zeros + "5\n", lines(prompts(1)), 106},

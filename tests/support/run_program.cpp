@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,10 +46,34 @@ int closed_pipe(const std::string& contents) {
   return ends[0];
 }
 
-int standard_input_for(const run_options& options) {
+// The write end of a pipe or of a FIFO; its reader is given back in reader, to be kept open while
+// the program runs, so that the write end never reports a hang-up.
+int write_end(input_from source, int& reader) {
+  int ends[2];
+  if (source == input_from::pipe_write_end) {
+    if (pipe(ends) != 0) std::abort();
+  } else {
+    char directory[] = "/tmp/toggle-fifo-XXXXXX";
+    if (mkdtemp(directory) == nullptr) std::abort();
+    const std::string path = std::string(directory) + "/fifo";
+    if (mkfifo(path.c_str(), 0600) != 0) std::abort();
+    // Opened for reading first, without waiting, so that opening it for writing does not wait.
+    ends[0] = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ends[1] = open(path.c_str(), O_WRONLY);
+    unlink(path.c_str());
+    rmdir(directory);
+    if (ends[0] < 0 || ends[1] < 0) std::abort();
+  }
+  reader = ends[0];
+  return ends[1];
+}
+
+int standard_input_for(const run_options& options, int& reader) {
   switch (options.stdin_source) {
     case input_from::directory: return open("/", O_RDONLY | O_DIRECTORY);
     case input_from::closed_pipe: return closed_pipe(options.input);
+    case input_from::pipe_write_end:
+    case input_from::fifo_write_only: return write_end(options.stdin_source, reader);
     case input_from::bytes: break;
   }
   return memory_file("stdin", options.input);
@@ -102,7 +127,8 @@ std::string contents_of(int handle) {
 }
 
 program_run run_program(const run_options& options) {
-  const int in = standard_input_for(options);
+  int reader = -1;
+  const int in = standard_input_for(options, reader);
   const int out = memory_file("stdout", "");
   const int err = memory_file("stderr", "");
   int pipe_ends[2] = {-1, -1};
@@ -147,6 +173,7 @@ program_run run_program(const run_options& options) {
   run.out = contents_of(out);
   run.err = contents_of(err);
   close(in);
+  if (reader >= 0) close(reader);
   close(out);
   close(err);
   return run;

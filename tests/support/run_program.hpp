@@ -13,7 +13,8 @@ enum class output_to { file, dev_full, closed, pipe_without_reader, file_of_limi
 
 // The file-size limit, in bytes, that a file_of_limited_size is written under.
 inline constexpr std::size_t kFileSizeLimit = 30;
-enum class input_from { bytes, closed_pipe, directory };
+// A pipe's write end and a FIFO opened for writing only, each with a reader open meanwhile.
+enum class input_from { bytes, closed_pipe, directory, pipe_write_end, fifo_write_only };
 
 struct run_options {
   std::string input;
