@@ -21,6 +21,7 @@ using test::retry_prompt;
 using test::step;
 
 constexpr char kCtrlC = 3;
+constexpr char kCtrlBackslash = 28;
 // Enter on wine's console.
 constexpr const char* kEnter = "\r";
 // Typed before a key; it would give error 201 if it were used.
@@ -114,6 +115,20 @@ TEST(WineConsole, CtrlCEndsTheWaitingReadAtOnceWithOneReportZero) {
         << test::source_of(report.address);
     EXPECT_EQ(program.standard_error(), "");
   }
+}
+
+// Wine's doing, not the program's: Windows has no Ctrl-\, but wine's conhost leaves the terminal's
+// signal keys on, so the key comes to wine as SIGQUIT, and wine ends the run at once with status 0
+// and no report. Recorded so that a change in wine's ways is noticed.
+TEST(WineConsole, CtrlBackslashIsWinesQuitSignalAndEndsTheRunWithStatusZeroAndNoReport) {
+  test::live_program program({.input = test::typed_on::wine_console});
+  std::string written = program.output_ending_in(lines(prompts(1)));
+  program.type(std::string(1, kCtrlBackslash));
+  const int status = program.wait_for_end();
+  written += program.remaining_output();
+  EXPECT_EQ(test::describe_status(status), "exit 0");
+  EXPECT_EQ(written, lines(prompts(1)));
+  EXPECT_EQ(program.standard_error(), "");
 }
 
 }  // namespace
