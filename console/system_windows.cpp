@@ -62,7 +62,7 @@ void leave_read() {
   // The key's thread tries no more once it sees that the read is left; wait until it has stopped.
   expected = cancelling;
   reader_state.compare_exchange_strong(expected, left);
-  while (reader_state.load() != idle) Sleep(0);
+  while (reader_state.load() != idle) windows_api.sleep(0);
 }
 
 transfer read_handle(int handle, void* buffer, std::size_t size) {
@@ -129,8 +129,8 @@ BOOL WINAPI read_console_line(HANDLE console, LPVOID buffer, DWORD size, LPDWORD
   return ReadConsoleA(console, buffer, size, delivered, nullptr);
 }
 
-constexpr windows_calls kNativeWindowsCalls = {ReadFile, read_console_line, WriteFile, GetConsoleMode,
-                                               CancelSynchronousIo};
+constexpr windows_calls kNativeWindowsCalls = {ReadFile,       read_console_line,   WriteFile,     GetConsoleMode,
+                                               CancelSynchronousIo, GetTickCount64, Sleep};
 
 }  // namespace
 
@@ -172,10 +172,10 @@ void wake_waiting_read() {
   if (!reader_state.compare_exchange_strong(expected, cancelling)) return;
   // The read may not have begun to wait yet, and then there is nothing to cancel: try again a
   // little later, for a short while, unless the reading thread has left the read meanwhile.
-  const ULONGLONG began = GetTickCount64();
+  const ULONGLONG began = windows_api.tick_count();
   while (!windows_api.cancel_synchronous_io(reading_thread) && GetLastError() == ERROR_NOT_FOUND &&
-         GetTickCount64() - began < kCancelPatienceMilliseconds) {
-    Sleep(kCancelRetryMilliseconds);
+         windows_api.tick_count() - began < kCancelPatienceMilliseconds) {
+    windows_api.sleep(kCancelRetryMilliseconds);
     if (reader_state.load() != cancelling) break;
   }
   reader_state.store(idle);

@@ -12,6 +12,10 @@ struct windows_calls {
   BOOL(WINAPI* write_file)(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD taken, LPOVERLAPPED overlapped);
   BOOL(WINAPI* get_console_mode)(HANDLE console, LPDWORD mode);
   BOOL(WINAPI* cancel_synchronous_io)(HANDLE thread);
+  // The clock by which the key's thread gives up cancelling, and its pause between tries; the
+  // reading thread pauses with it too while it waits for the key's thread to stop.
+  ULONGLONG(WINAPI* tick_count)();
+  VOID(WINAPI* sleep)(DWORD milliseconds);
 };
 
 extern windows_calls windows_api;

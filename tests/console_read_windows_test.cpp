@@ -1,6 +1,8 @@
 // Show how standard input is read on Windows: ReadConsoleA on a console, where ReadFile would
 // end the input at a line of Ctrl-Z alone, and ReadFile elsewhere; a closed pipe is the end of
-// input; and a stop key cancels the read under way, whenever it comes, and nothing but that read.
+// input; a stop key cancels the read under way, whenever it comes, and nothing but that read; and
+// the key's thread gives up on a read that no cancel can end within a tenth of a second, and at
+// once when the read gives its line meanwhile.
 // A console, and conhost's ways with it, cannot be had on demand under wine: a stand-in for
 // Windows' calls plays them.
 #include <gmock/gmock.h>
@@ -36,6 +38,8 @@ constexpr DWORD kReadPatienceMilliseconds = 5000;
 constexpr DWORD kWriteMilliseconds = 5;
 // How long a cancel that found nothing stays in flight, to see whether the reading thread goes on.
 constexpr DWORD kInFlightMilliseconds = 200;
+// The key's thread's try at which a read that no cancel can end gives its line.
+constexpr int kTriesBeforeTheLine = 3;
 
 // When, in the read call with the given index, the key is pressed on a thread of its own.
 enum class key_moment {
@@ -55,6 +59,11 @@ enum class key_moment {
 // read, with nothing and ERROR_OPERATION_ABORTED.
 enum class cancelled_read { fails, gives_nothing };
 
+// When a read that no cancel can end gives its line: once the key's thread has stopped trying,
+// or at its third try, while it pauses after a cancel or while that cancel is still in flight.
+// The key's thread then stays there until the reading thread waits for it.
+enum class line_comes { once_the_key_thread_stops, while_it_pauses, while_a_cancel_is_in_flight };
+
 struct console_script {
   bool is_console = true;
   // What the read calls give, in order: for a console one typed line each. Past the end a read
@@ -65,8 +74,9 @@ struct console_script {
   DWORD key_event = CTRL_C_EVENT;
   cancelled_read cancelled = cancelled_read::fails;
   // Whether a cancel can end the read at all: a pipe's under wine cannot be, and that read gives
-  // its line once the key's thread has given up.
+  // its line when line_comes says.
   bool cancellable = true;
+  line_comes line = line_comes::once_the_key_thread_stops;
   // The first this many console reads are ended by conhost's own Ctrl-C, before the key's
   // handler has recorded anything, and come back as a cancelled read does.
   int ended_by_conhost = 0;
@@ -74,6 +84,9 @@ struct console_script {
   bool second_key_during_report = false;
   // Writes go to the test's standard error, where a death test sees them, each taking a while.
   bool writes_to_standard_error = false;
+  // The first console read gives its line and leaves ERROR_OPERATION_ABORTED as the last error,
+  // from an earlier cancel, as a successful call may.
+  bool first_line_leaves_aborted = false;
 };
 
 // The stand-in's own state. It plays one console at a time.
@@ -95,6 +108,18 @@ struct played_console {
   HANDLE cancel_looked = nullptr;
   std::thread key_thread;
   std::atomic<bool> key_handled{false};
+  // The key's thread's clock, in milliseconds, which only its own pauses move on, and where it
+  // stood when the key's handler returned.
+  std::atomic<ULONGLONG> clock{0};
+  ULONGLONG clock_when_handled = 0;
+  std::atomic<int> cancels{0};
+  std::atomic<int> pauses{0};
+  // Cancels tried once the read call had given its line back.
+  std::atomic<int> cancels_after_the_line{0};
+  std::atomic<bool> line_given{false};
+  DWORD reading_thread = 0;
+  HANDLE reader_waits_for_key_thread = nullptr;
+  std::atomic<bool> reader_never_waited{false};
 };
 
 played_console* playing = nullptr;
@@ -106,6 +131,7 @@ void note(const std::string& text) {
 
 void press(DWORD event) {
   if (!startup::record_console_key(event)) note("<key refused>");
+  playing->clock_when_handled = playing->clock;
   playing->key_handled = true;
 }
 
@@ -123,16 +149,28 @@ BOOL give_line(const std::string& line, LPVOID buffer, DWORD size, LPDWORD deliv
   return TRUE;
 }
 
+// Whether a read that no cancel can end gives its line now.
+bool line_is_due() {
+  const played_console& c = *playing;
+  switch (c.script.line) {
+    case line_comes::once_the_key_thread_stops: return c.key_handled;
+    case line_comes::while_it_pauses: return c.pauses >= kTriesBeforeTheLine;
+    case line_comes::while_a_cancel_is_in_flight: return c.cancels >= kTriesBeforeTheLine;
+  }
+  return true;
+}
+
 // A read that only a cancel ends; one that waits too long says so.
 BOOL wait_for_cancel(LPVOID buffer, DWORD size, LPDWORD delivered) {
   playing->waiting = true;
   if (playing->script.key == key_moment::while_waiting) press_on_own_thread(playing->script.key_event);
   if (!playing->script.cancellable) {
-    // Comes back with a line once the key's thread has stopped trying, as a pipe read does once
-    // the line arrives; a thread that tries for the whole of the read would never stop.
-    for (DWORD waited = 0; !playing->key_handled && waited < kReadPatienceMilliseconds; ++waited) Sleep(1);
-    if (!playing->key_handled) note("<key's thread still cancelling>");
+    // Comes back with a line when it is due, as a pipe read does once the line arrives; a thread
+    // that tries for the whole of the read would never stop.
+    for (DWORD waited = 0; !line_is_due() && waited < kReadPatienceMilliseconds; ++waited) Sleep(1);
+    if (!line_is_due()) note("<key's thread still cancelling>");
     playing->waiting = false;
+    playing->line_given = true;
     return give_line("7\r\n", buffer, size, delivered);
   }
   const DWORD ended = WaitForSingleObject(playing->cancel, kReadPatienceMilliseconds);
@@ -171,7 +209,9 @@ BOOL WINAPI play_read_console(HANDLE, LPVOID buffer, DWORD size, LPDWORD deliver
   }
   const bool returns_at_once = c.script.key == key_moment::as_the_read_returns && index == c.script.key_at_read;
   if (c.next_line < c.script.lines.size() && (returns_at_once || index != c.script.key_at_read || c.script.key == key_moment::never)) {
-    return give_line(c.script.lines[c.next_line++], buffer, size, delivered);
+    const BOOL given = give_line(c.script.lines[c.next_line++], buffer, size, delivered);
+    if (c.script.first_line_leaves_aborted && c.console_reads == 1) SetLastError(ERROR_OPERATION_ABORTED);
+    return given;
   }
   return wait_for_cancel(buffer, size, delivered);
 }
@@ -221,14 +261,27 @@ BOOL WINAPI play_get_console_mode(HANDLE, LPDWORD mode) {
   return FALSE;
 }
 
+// Where the key's thread stays until the reading thread, having left the read, waits for it.
+void hold_the_key_thread_at_try(line_comes where, int index) {
+  played_console& c = *playing;
+  if (c.script.cancellable || c.script.line != where || index != kTriesBeforeTheLine) return;
+  if (WaitForSingleObject(c.reader_waits_for_key_thread, kReadPatienceMilliseconds) != WAIT_OBJECT_0) {
+    note("<the reading thread never waited for the key's thread>");
+    c.reader_never_waited = true;
+  }
+}
+
 // Cancels the read that waits, or the write under way; finds nothing otherwise.
 BOOL WINAPI play_cancel_synchronous_io(HANDLE) {
   played_console& c = *playing;
+  const int index = ++c.cancels;
+  if (c.line_given) ++c.cancels_after_the_line;
   if (c.waiting && c.script.cancellable) {
     SetEvent(c.cancel);
     return TRUE;
   }
   SetEvent(c.cancel_found_nothing);
+  hold_the_key_thread_at_try(line_comes::while_a_cancel_is_in_flight, index);
   // A cancel still in flight once the reading thread goes on lands on what that thread does next.
   if (c.script.key == key_moment::as_the_read_returns) WaitForSingleObject(c.write_began, kInFlightMilliseconds);
   const bool hit_a_write = c.writing;
@@ -242,6 +295,21 @@ BOOL WINAPI play_cancel_synchronous_io(HANDLE) {
   return FALSE;
 }
 
+ULONGLONG WINAPI play_tick_count() { return playing->clock; }
+
+// The key's thread's pause moves its clock on; the reading thread's says that it waits for the
+// key's thread. Each also pauses for real, so that the other thread goes on meanwhile.
+VOID WINAPI play_sleep(DWORD milliseconds) {
+  played_console& c = *playing;
+  if (GetCurrentThreadId() == c.reading_thread) {
+    SetEvent(c.reader_waits_for_key_thread);
+  } else {
+    c.clock += milliseconds;
+    hold_the_key_thread_at_try(line_comes::while_it_pauses, ++c.pauses);
+  }
+  Sleep(milliseconds);
+}
+
 // Puts the stand-in in place of Windows' calls, under the seam's own Windows side, and empties
 // the console's state; the destructor puts both back.
 class windows_console_stand_in {
@@ -252,9 +320,12 @@ class windows_console_stand_in {
     played_.cancel_found_nothing = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     played_.write_began = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     played_.cancel_looked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    played_.reader_waits_for_key_thread = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    played_.reading_thread = GetCurrentThreadId();
     playing = &played_;
-    console::windows_api = {play_read_file, play_read_console, play_write_file, play_get_console_mode,
-                            play_cancel_synchronous_io};
+    console::windows_api = {play_read_file,    play_read_console,          play_write_file,
+                            play_get_console_mode, play_cancel_synchronous_io, play_tick_count,
+                            play_sleep};
     console::host = console::native_system_calls();
     console::reset_state();
   }
@@ -266,12 +337,17 @@ class windows_console_stand_in {
     CloseHandle(played_.cancel_found_nothing);
     CloseHandle(played_.write_began);
     CloseHandle(played_.cancel_looked);
+    CloseHandle(played_.reader_waits_for_key_thread);
     playing = nullptr;
   }
   windows_console_stand_in(const windows_console_stand_in&) = delete;
   windows_console_stand_in& operator=(const windows_console_stand_in&) = delete;
 
   played_console& played() { return played_; }
+  // Waits until the key's thread is done.
+  void join_key_thread() {
+    if (played_.key_thread.joinable()) played_.key_thread.join();
+  }
 
  private:
   played_console played_;
@@ -308,6 +384,13 @@ TEST(WindowsRead, TakesAConsoleReadThatCtrlCEndedWithNothingAsNoEndOfInput) {
   }
 }
 
+TEST(WindowsRead, KeepsTheLineOfAConsoleReadWhoseLastErrorStillSaysAborted) {
+  windows_console_stand_in stand_in({.lines = {"7\r\n", "8\r\n"}, .first_line_leaves_aborted = true});
+  EXPECT_EQ(console::read_integer(), 7);
+  EXPECT_EQ(console::state.pending_io_error, 0);
+  EXPECT_EQ(stand_in.played().console_reads, 1);
+}
+
 TEST(WindowsRead, TakesAClosedPipeAsTheEndOfInput) {
   // A real pipe, whose writer has closed it once it wrote one line.
   HANDLE reader = nullptr;
@@ -328,6 +411,37 @@ TEST(WindowsRead, TakesAClosedPipeAsTheEndOfInput) {
   CloseHandle(reader);
   console::reset_state();
   EXPECT_EQ(after_the_end, 0) << "a closed pipe was taken as a failed read";
+}
+
+TEST(WindowsKeyThread, StopsTryingToCancelWithinATenthOfASecondAndOnceTheReadHasGivenItsLine) {
+  // The key comes while a read waits that no cancel can end, as a pipe's under wine; the key's
+  // thread tries again and again, by its own clock. The key is only recorded, so the read's line
+  // comes back to this test, with no stop taken.
+  constexpr ULONGLONG kTenthOfASecond = 100;
+  struct line_case {
+    const char* name;
+    line_comes line;
+  };
+  const line_case cases[] = {
+      {"the line comes once the key's thread has stopped", line_comes::once_the_key_thread_stops},
+      {"the line comes while the key's thread pauses between tries", line_comes::while_it_pauses},
+      {"the line comes while a cancel is in flight", line_comes::while_a_cancel_is_in_flight},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    windows_console_stand_in stand_in({.key = key_moment::while_waiting, .cancellable = false, .line = c.line});
+    char buffer[16];
+    const console::transfer got = console::host.read(console::kStandardInputHandle, buffer, sizeof buffer);
+    stand_in.join_key_thread();
+    const played_console& played = stand_in.played();
+    EXPECT_EQ(got.outcome, console::transfer::done);
+    EXPECT_EQ(got.count, 3U);
+    EXPECT_EQ(console::pending_stop_key(), console::interrupt_key);
+    EXPECT_GE(played.cancels, 1);
+    EXPECT_LE(played.clock_when_handled, kTenthOfASecond) << "milliseconds the key's thread kept trying";
+    EXPECT_EQ(played.cancels_after_the_line, 0) << "cancels tried after the read had given its line";
+    EXPECT_FALSE(played.reader_never_waited) << "the reading thread went on while the key's thread still tried";
+  }
 }
 
 struct key_case {
