@@ -1,6 +1,6 @@
 // Show where a pending stop key is taken: after a write under way has completed, before anything
 // of a read under way is used, before a read or the next statement begins, once only, and never
-// during the report of a stop already made.
+// during the report of a stop already made; and that taking it, or the reset, leaves none pending.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -116,6 +116,35 @@ TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
         test::ended_by_stop_key(console::interrupt_key),
         testing::StartsWith(std::string(c.calls_before_report) + "[Runtime error 0 at 0x"));
   }
+}
+
+TEST(PendingStop, IsEmptiedByTheReset) {
+  test::console_fake fake;
+  console::record_stop_key(console::interrupt_key);
+  console::reset_state();
+  EXPECT_EQ(console::pending_stop_key(), console::no_stop_key);
+  // Empty again, it records the next key.
+  console::record_stop_key(console::quit_key);
+  EXPECT_EQ(console::pending_stop_key(), console::quit_key);
+}
+
+void say_whether_a_key_is_still_pending(std::size_t) {
+  if (console::pending_stop_key() != console::no_stop_key && write(STDERR_FILENO, "<still pending>", 15) < 0) _exit(3);
+}
+
+TEST(StopKeyDeathTest, IsEmptiedWhenItsStopIsTaken) {
+  // Looked at as each line of the report is handed over, after the stop was taken.
+  EXPECT_EXIT(
+      test::in_a_frame_of_its_own([&] {
+        test::console_fake fake;
+        END_BACKTRACE_HERE();
+        fake.output.mirror_to = STDERR_FILENO;
+        fake.output.during_call = say_whether_a_key_is_still_pending;
+        console::record_stop_key(console::interrupt_key);
+        console::io_check();
+        _exit(0);
+      }),
+      test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0, 1));
 }
 
 void write_a_prompt() {
