@@ -10,6 +10,8 @@ namespace console {
 
 input_channel standard_input;
 
+void bind_standard_input() { standard_input = input_channel{.handle = kStandardInputHandle}; }
+
 namespace {
 
 inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }

@@ -25,6 +25,9 @@ struct input_channel {
 
 extern input_channel standard_input;
 
+// Binds the input channel to handle 0, empty, with nothing yet asked of the system.
+void bind_standard_input();
+
 struct converted_token {
   std::int32_t value = 0;
   bool ok = false;

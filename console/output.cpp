@@ -13,6 +13,11 @@ namespace console {
 output_channel standard_output;
 output_channel report_output;
 
+void bind_standard_output() {
+  standard_output = output_channel{.handle = kStandardOutputHandle};
+  report_output = output_channel{.handle = kStandardOutputHandle};
+}
+
 namespace {
 
 // Hands every buffered byte to the system, going on after a short write. A call that fails or

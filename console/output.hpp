@@ -26,6 +26,9 @@ struct output_channel {
 extern output_channel standard_output;
 extern output_channel report_output;
 
+// Binds both channels to handle 1, both empty.
+void bind_standard_output();
+
 // Appends what does not fit at once, handing the buffer over each time it is full.
 void write_text_in_pieces(std::string_view text, output_channel& channel);
 

@@ -1,10 +1,8 @@
 // Range and I/O checks, the error stop, the error report with its backtrace, and the end of the run.
 #include "console/run.hpp"
 
-#include <memory>
 #include <string_view>
 
-#include "console/input.hpp"
 #include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/state.hpp"
@@ -74,25 +72,6 @@ inline bool stop_key_pending() { return pending_stop_key() != no_stop_key && !st
 }
 
 }  // namespace
-
-void bind_standard_channels() {
-  standard_input.handle = kStandardInputHandle;
-  standard_input.length = 0;
-  standard_input.position = 0;
-  standard_input.read_waits = input_channel::waiting::not_asked;
-  standard_output.handle = kStandardOutputHandle;
-  standard_output.length = 0;
-  report_output.handle = kStandardOutputHandle;
-  report_output.length = 0;
-}
-
-void reset_state() {
-  // Made anew from its defaults, so that no part of it can be left out.
-  std::destroy_at(&state);
-  std::construct_at(&state);
-  remove_pending_stop_key();
-  bind_standard_channels();
-}
 
 void range_check(std::int32_t value, std::int32_t low, std::int32_t high) {
   if (value >= low && value <= high) return;

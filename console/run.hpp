@@ -16,9 +16,6 @@ inline constexpr std::uint16_t kStopKeyError = 0;
 inline constexpr int kBacktraceFrameLimit = 8;
 inline constexpr int kOverallFrameLimit = 256;
 
-// Binds the input channel to handle 0 and both output channels to handle 1, all empty.
-void bind_standard_channels();
-
 // The checks are real calls, each returning to its own place: that return point is the point
 // of a stop they make, and the walk starts at the frame of their caller.
 // Return when low <= value <= high; otherwise stop with error 201.

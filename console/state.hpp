@@ -1,4 +1,4 @@
-// The console runtime's program-wide state in one place, with the one reset that empties it.
+// The console runtime's program-wide state in one place.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +28,5 @@ struct runtime_state {
 };
 
 inline runtime_state state;
-
-// Puts the whole runtime back as it is at program start: this state and the pending stop key
-// emptied, the channels bound anew and empty.
-void reset_state();
 
 }  // namespace console

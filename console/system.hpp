@@ -78,6 +78,14 @@ stop_key remove_pending_stop_key();
 // come back, where the key alone would not. Safe in a signal handler and on another thread.
 void wake_waiting_read();
 
+// Set up by the start-up before the first prompt, and in force until the process ends.
+// A write to a pipe whose reader has gone, or past a file-size limit, fails like any other write
+// instead of killing the run, so that it is reported.
+void let_failed_writes_be_reported();
+// The console's stop keys record a pending stop, which the console runtime takes at the
+// program's next step. A key that a caller has set to be ignored stays ignored.
+void install_stop_keys();
+
 // Ends the process so that whoever waits for it sees a run interrupted by the key, not one that
 // completed.
 [[noreturn]] void end_process_after_stop_key(stop_key key);

@@ -1,5 +1,5 @@
 // The seam on POSIX systems: read, write and poll on descriptors 0 and 1, signals for the keys.
-#include "console/system.hpp"
+#include "console/system_posix.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -56,14 +56,6 @@ bool handle_read_can_wait(int handle) {
   return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
 }
 
-sigset_t stop_key_signals() {
-  sigset_t keys;
-  sigemptyset(&keys);
-  sigaddset(&keys, SIGINT);
-  sigaddset(&keys, SIGQUIT);
-  return keys;
-}
-
 transfer wait_for_input(int handle, void (*before_wait)()) {
   const sigset_t keys = stop_key_signals();
   sigset_t open_mask;
@@ -93,9 +85,59 @@ transfer wait_for_output(int handle) {
 constexpr system_calls kNativeCalls = {read_handle,         write_handle,   handle_is_character_device,
                                        handle_read_can_wait, wait_for_input, wait_for_output};
 
-int signal_of(stop_key key) { return key == quit_key ? SIGQUIT : SIGINT; }
+// A write to a pipe whose reader has gone, and one past the file-size limit.
+constexpr int kWriteFailureSignals[] = {SIGPIPE, SIGXFSZ};
+
+stop_key key_of(int signal_number) {
+  for (const key_signal& k : kStopKeySignals) {
+    if (k.signal_number == signal_number) return k.key;
+  }
+  return no_stop_key;
+}
+
+// Runs asynchronously, anywhere: it only records the key.
+extern "C" void record_stop_signal(int signal_number) {
+  record_stop_key(key_of(signal_number));
+  wake_waiting_read();
+}
 
 }  // namespace
+
+int signal_of(stop_key key) {
+  for (const key_signal& k : kStopKeySignals) {
+    if (k.key == key) return k.signal_number;
+  }
+  // A terminal has no break key; whatever else is asked for is taken as the interrupt key.
+  return kStopKeySignals[0].signal_number;
+}
+
+sigset_t stop_key_signals() {
+  sigset_t keys;
+  sigemptyset(&keys);
+  for (const key_signal& k : kStopKeySignals) sigaddset(&keys, k.signal_number);
+  return keys;
+}
+
+void let_failed_writes_be_reported() {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (const int signal_number : kWriteFailureSignals) sigaction(signal_number, &ignore, nullptr);
+}
+
+void install_stop_keys() {
+  struct sigaction record = {};
+  record.sa_handler = record_stop_signal;
+  record.sa_mask = stop_key_signals();
+  // No SA_RESTART: a read waiting for a line must come back so that the stop can be taken.
+  record.sa_flags = 0;
+  for (const key_signal& k : kStopKeySignals) {
+    struct sigaction previous = {};
+    sigaction(k.signal_number, &record, &previous);
+    // A caller that ignores the keys, as a shell does for a background job, keeps them ignored.
+    if (previous.sa_handler == SIG_IGN) sigaction(k.signal_number, &previous, nullptr);
+  }
+}
 
 system_calls native_system_calls() { return kNativeCalls; }
 

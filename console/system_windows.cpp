@@ -5,7 +5,6 @@
 #include <atomic>
 
 #include "console/io_error.hpp"
-#include "console/run.hpp"
 #include "console/system.hpp"
 
 // The start of the executable's image, put there by the linker.
@@ -179,6 +178,26 @@ void wake_waiting_read() {
     if (reader_state.load() != cancelling) break;
   }
   reader_state.store(idle);
+}
+
+BOOL WINAPI record_console_key(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT: record_stop_key(interrupt_key); break;
+    case CTRL_BREAK_EVENT: record_stop_key(break_key); break;
+    // Closing the console, logging off and shutting down are left to the next handler.
+    default: return FALSE;
+  }
+  wake_waiting_read();
+  return TRUE;
+}
+
+// A write to a pipe whose reader has gone simply fails here; no signal comes of it.
+void let_failed_writes_be_reported() {}
+
+void install_stop_keys() {
+  // Should the handler not be added, the system's own ends the run at a key, with the same
+  // status but no report: there is nothing better to fall back on, so the dialogue goes on.
+  static_cast<void>(SetConsoleCtrlHandler(record_console_key, TRUE));
 }
 
 namespace {

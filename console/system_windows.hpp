@@ -23,4 +23,8 @@ extern windows_calls windows_api;
 // Windows' own.
 windows_calls native_windows_calls();
 
+// The console's handler of its events: runs on a thread of the system's for each one. The keys'
+// tests call it directly.
+BOOL WINAPI record_console_key(DWORD event);
+
 }  // namespace console

@@ -1,13 +1,15 @@
-// The program's entry: binds the standard channels, sets up the signals and runs the dialogue.
-#include "console/run.hpp"
+// The program's entry: binds the standard channels, sets up the stop keys and runs the dialogue.
+#include "console/frame.hpp"
+#include "console/start.hpp"
+#include "console/state.hpp"
+#include "console/system.hpp"
 #include "dialogue/dialogue.hpp"
-#include "startup/stop_keys.hpp"
 
 // Arguments and environment are accepted and ignored.
 int main() {
   console::bind_standard_channels();
-  startup::let_failed_writes_be_reported();
-  startup::install_stop_keys();
+  console::let_failed_writes_be_reported();
+  console::install_stop_keys();
   // The backtrace of an error report ends at the dialogue's frame, which links to this one.
   console::state.outermost_frame = console::current_frame();
   dialogue::main();

@@ -19,15 +19,12 @@
 #include "console/input.hpp"
 #include "console/io_error.hpp"
 #include "console/run.hpp"
+#include "console/start.hpp"
 #include "console/system.hpp"
 #include "console/system_windows.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
-
-namespace startup {
-BOOL WINAPI record_console_key(DWORD event);
-}  // namespace startup
 
 namespace {
 
@@ -130,7 +127,7 @@ void note(const std::string& text) {
 }
 
 void press(DWORD event) {
-  if (!startup::record_console_key(event)) note("<key refused>");
+  if (!console::record_console_key(event)) note("<key refused>");
   playing->clock_when_handled = playing->clock;
   playing->key_handled = true;
 }

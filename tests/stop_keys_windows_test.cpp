@@ -5,13 +5,10 @@
 #include <windows.h>
 
 #include "console/run.hpp"
+#include "console/system_windows.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
-
-namespace startup {
-BOOL WINAPI record_console_key(DWORD event);
-}  // namespace startup
 
 namespace {
 
@@ -25,7 +22,7 @@ TEST(ConsoleKeyDeathTest, CtrlBreakAndCtrlCStopTheRunOnceWithReportZero) {
           test::console_fake fake;
           END_BACKTRACE_HERE();
           fake.output.mirror_to = 2;
-          if (!startup::record_console_key(keys.first) || !startup::record_console_key(keys.second)) _exit(1);
+          if (!console::record_console_key(keys.first) || !console::record_console_key(keys.second)) _exit(1);
           console::io_check();
           _exit(0);
         },
@@ -36,7 +33,7 @@ TEST(ConsoleKeyDeathTest, CtrlBreakAndCtrlCStopTheRunOnceWithReportZero) {
 TEST(ConsoleKey, OtherEventsGoToTheNextHandler) {
   test::console_fake fake;
   for (const DWORD event : {DWORD{CTRL_CLOSE_EVENT}, DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
-    EXPECT_FALSE(startup::record_console_key(event)) << "event " << event;
+    EXPECT_FALSE(console::record_console_key(event)) << "event " << event;
   }
   EXPECT_EQ(console::pending_stop_key(), console::no_stop_key);
 }

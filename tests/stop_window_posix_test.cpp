@@ -12,7 +12,8 @@
 
 #include "console/input.hpp"
 #include "console/run.hpp"
-#include "startup/stop_keys.hpp"
+#include "console/start.hpp"
+#include "console/system_posix.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
@@ -22,15 +23,13 @@ namespace {
 // A stop that has not ended the run within this time was missed.
 constexpr unsigned kAlarmSeconds = 5;
 
-int signal_of(console::stop_key key) { return key == console::quit_key ? SIGQUIT : SIGINT; }
-
 // In the death test's child: the system's own calls and the program's handling of the keys, the
 // report going where the death test reads, and a core image written if the program let one be.
 void meet_the_keys_as_the_program_does() {
   console::reset_state();
   console::host = console::native_system_calls();
   test::give_stop_keys_their_defaults();
-  startup::install_stop_keys();
+  console::install_stop_keys();
   if (dup2(STDERR_FILENO, STDOUT_FILENO) < 0) _exit(2);
   test::allow_core_images();
   // A missed key would leave the read waiting; end it another way.
@@ -51,7 +50,7 @@ void give_empty_input(input_on input) {
 }
 
 void (*look_for_stop_key)() = nullptr;
-int key_signal = SIGINT;
+int key_signal = console::signal_of(console::interrupt_key);
 bool key_raised = false;
 
 void raise_key_once() {
@@ -101,10 +100,7 @@ console::transfer wait_with_key_before_it(int handle, void (*before_wait)()) {
 // through again.
 console::transfer wait_ended_by_key_returning_with_keys_blocked(int handle, void (*before_wait)()) {
   const console::transfer waited = wait_with_key_at_the_last_moment(handle, before_wait);
-  sigset_t keys;
-  sigemptyset(&keys);
-  sigaddset(&keys, SIGINT);
-  sigaddset(&keys, SIGQUIT);
+  const sigset_t keys = console::stop_key_signals();
   sigprocmask(SIG_BLOCK, &keys, nullptr);
   return waited;
 }
@@ -129,7 +125,7 @@ TEST(StopKeyDeathTest, TakenWhileTheKeysAreBlockedEndsTheRunByTheKeysSignalWithN
         {
           meet_the_keys_as_the_program_does();
           give_empty_input(input_on::terminal);
-          key_signal = signal_of(c.key);
+          key_signal = console::signal_of(c.key);
           console::host.wait_to_read = c.wait;
           console::read_integer();
           _exit(0);
@@ -158,9 +154,9 @@ TEST(StopKeyDeathTest, ASecondKeyDuringTheFirstKeysReportNeitherEndsTheRunNorIsT
           test::console_fake fake;
           END_BACKTRACE_HERE();
           fake.output.mirror_to = STDERR_FILENO;
-          key_signal = signal_of(keys.second);
+          key_signal = console::signal_of(keys.second);
           fake.output.during_call = raise_key_during_second_line;
-          raise(signal_of(keys.first));
+          raise(console::signal_of(keys.first));
           console::io_check();
           _exit(0);
         }),

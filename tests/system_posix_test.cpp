@@ -18,6 +18,7 @@
 #include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
+#include "console/start.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/dialogue_texts.hpp"
 

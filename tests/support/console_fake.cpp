@@ -8,6 +8,7 @@
 #include "console/input.hpp"
 #include "console/io_error.hpp"
 #include "console/run.hpp"
+#include "console/start.hpp"
 
 namespace test {
 namespace {

@@ -4,24 +4,21 @@
 
 #include <csignal>
 
+#include "console/system_posix.hpp"
 #include "tests/support/stop_exit.hpp"
 
 namespace test {
 
 std::function<bool(int)> ended_by_stop_key(console::stop_key key) {
-  const int signal_number = key == console::quit_key ? SIGQUIT : SIGINT;
+  const int signal_number = console::signal_of(key);
   return [signal_number](int wait_status) {
     return WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == signal_number && !WCOREDUMP(wait_status);
   };
 }
 
 void give_stop_keys_their_defaults() {
-  sigset_t keys;
-  sigemptyset(&keys);
-  for (const int signal_number : {SIGINT, SIGQUIT}) {
-    std::signal(signal_number, SIG_DFL);
-    sigaddset(&keys, signal_number);
-  }
+  for (const console::key_signal& k : console::kStopKeySignals) std::signal(k.signal_number, SIG_DFL);
+  const sigset_t keys = console::stop_key_signals();
   sigprocmask(SIG_UNBLOCK, &keys, nullptr);
 }
 
