@@ -1,7 +1,7 @@
 // Deliveries from standard input, the number token and its conversion, and the line skip.
 #include "console/input.hpp"
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 #include "console/run.hpp"
 #include "console/state.hpp"
 #include "console/system.hpp"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 #include "console/run.hpp"
 #include "console/state.hpp"
 #include "console/system.hpp"

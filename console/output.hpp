@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 #include "console/state.hpp"
 
 namespace console {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 #include "console/output.hpp"
 #include "console/state.hpp"
 #include "console/system.hpp"

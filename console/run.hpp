@@ -9,9 +9,6 @@
 
 namespace console {
 
-inline constexpr std::int32_t kCellLow = -32768;
-inline constexpr std::int32_t kCellHigh = 32767;
-inline constexpr std::uint16_t kStopKeyError = 0;
 // On a console the backtrace is kept short; into a file it goes further.
 inline constexpr int kBacktraceFrameLimit = 8;
 inline constexpr int kOverallFrameLimit = 256;

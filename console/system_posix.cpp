@@ -14,7 +14,7 @@
 #include <sys/prctl.h>
 #endif
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 
 #if defined(__ELF__)
 // The first byte of the ELF image, put there by the linker.

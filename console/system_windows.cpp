@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 #include "console/system.hpp"
 
 // The start of the executable's image, put there by the linker.
@@ -17,7 +17,6 @@ namespace {
 constexpr DWORD kWriteProtect = ERROR_WRITE_PROTECT;        // 19
 constexpr DWORD kNotReady = ERROR_NOT_READY;                // 21
 constexpr DWORD kSharingViolation = ERROR_SHARING_VIOLATION;  // 32
-constexpr std::uint16_t kSharingViolationNumber = 5;
 // How a console program ends after Ctrl-C or Ctrl-Break, so that cmd stops a batch file too.
 constexpr UINT kControlCExit = 0xC000013AU;  // STATUS_CONTROL_C_EXIT
 // A read that has not begun to wait cannot be cancelled yet; the key's thread tries again this

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace solver {
 
 using cell = std::int16_t;
+
+// The values a cell can hold; a value read outside them stops the run.
+inline constexpr std::int32_t kCellLow = std::numeric_limits<cell>::min();
+inline constexpr std::int32_t kCellHigh = std::numeric_limits<cell>::max();
 
 inline constexpr int kFirstCell = 1;
 inline constexpr int kLastCell = 9;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
 #include "tests/read_error_numbers.hpp"
 #include "tests/support/console_fake.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/io_error.hpp"
+#include "console/error_numbers.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "tests/support/console_fake.hpp"

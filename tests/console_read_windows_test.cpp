@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
 #include "console/system.hpp"

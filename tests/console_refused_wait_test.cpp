@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/system.hpp"
 #include "tests/support/console_fake.hpp"

@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
+#include "solver/board.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
@@ -69,7 +70,7 @@ TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
             fake.output.mirror_to = STDERR_FILENO;
             fake.input = script;
             const std::int32_t value = console::read_integer();
-            console::range_check(value, console::kCellLow, console::kCellHigh);
+            console::range_check(value, solver::kCellLow, solver::kCellHigh);
             console::skip_line();
             console::io_check();
             console::write_integer(value);
@@ -193,7 +194,7 @@ void fail_a_read_check() {
   console::io_check();
 }
 
-void fail_a_range_check() { console::range_check(40000, console::kCellLow, console::kCellHigh); }
+void fail_a_range_check() { console::range_check(40000, solver::kCellLow, solver::kCellHigh); }
 
 TEST(StopKeyDeathTest, ThatComesDuringTheReportOfAFailedCheckIsNotTaken) {
   // The key comes while a report line is handed over; the stop already made is the check's.

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"

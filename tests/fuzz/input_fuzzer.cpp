@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
+#include "solver/board.hpp"
 #include "tests/support/console_fake.hpp"
 
 namespace {
@@ -38,7 +39,8 @@ std::vector<outcome> read_dialogue(const test::scripted_input& script) {
   };
   // A value out of a cell's range, or an error, ends the dialogue there.
   auto goes_on = [](std::int32_t value) {
-    return console::state.pending_io_error == console::kNoError && value >= -32768 && value <= 32767;
+    return console::state.pending_io_error == console::kNoError && value >= solver::kCellLow &&
+           value <= solver::kCellHigh;
   };
   bool going = true;
   for (int cell = 1; cell <= 9 && going; ++cell) {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
+#include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "console/io_error.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
 
