@@ -14,7 +14,7 @@ void bind_standard_input() { standard_input = input_channel{.handle = kStandardI
 
 namespace {
 
-inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
 // Waits until the handle has something to deliver. A stop key that came before the wait is
 // taken here, and one that comes during it ends the wait and is taken too. Gives false when the
@@ -68,14 +68,14 @@ inline bool is_separator(char c) { return c == '\t' || c == '\n' || c == '\r' ||
 }
 
 // Makes sure an unconsumed character is at hand, asking for a delivery when all are consumed.
-inline bool have_character() {
+bool have_character() {
   const input_channel& in = standard_input;
   return in.position < in.length || deliver();
 }
 
-inline char next_character() { return standard_input.buffer[standard_input.position]; }
+char next_character() { return standard_input.buffer[standard_input.position]; }
 
-inline int digit_value(char c) {
+int digit_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;

@@ -55,13 +55,13 @@ std::uintptr_t address_of(const frame* routine) { return reinterpret_cast<std::u
     // A zero return address gives no line but still counts.
     const code_address return_address = read_address(slot);
     if (return_address != 0) write_backtrace_line(return_address);
-    if ((to_console && visited > kBacktraceFrameLimit) || visited > kOverallFrameLimit) return;
+    if ((to_console && visited >= kWalkLinesOnConsole) || visited >= kWalkLinesAtMost) return;
     if (!caller_on_stack || address_of(caller) == top) return;
     routine = caller;
   }
 }
 
-inline bool stop_key_pending() { return pending_stop_key() != no_stop_key && !state.run_ending; }
+bool stop_key_pending() { return pending_stop_key() != no_stop_key && !state.run_ending; }
 
 // Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
 [[noreturn]] void stop_for_key(code_address point, const frame* stopped_frame) {

@@ -9,9 +9,11 @@
 
 namespace console {
 
-// On a console the backtrace is kept short; into a file it goes further.
-inline constexpr int kBacktraceFrameLimit = 8;
-inline constexpr int kOverallFrameLimit = 256;
+// The most lines that the backtrace walk shows after the repeated point, one for each frame it
+// visits (a zero return address shows none, but its frame still counts). On a console the
+// backtrace is kept short; into a file it goes further.
+inline constexpr int kWalkLinesOnConsole = 9;
+inline constexpr int kWalkLinesAtMost = 257;
 
 // The checks are real calls, each returning to its own place: that return point is the point
 // of a stop they make, and the walk starts at the frame of their caller.

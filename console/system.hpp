@@ -12,8 +12,7 @@ using code_address = std::uintptr_t;
 inline constexpr int kStandardInputHandle = 0;
 inline constexpr int kStandardOutputHandle = 1;
 
-// What one read or write call came to, in terms that do not depend on the system. It comes back
-// in two registers on x86-64 Linux and AArch64; Win64 returns any structure over 8 bytes in memory.
+// What one read or write call came to, in terms that do not depend on the system.
 struct transfer {
   enum outcome_kind : std::uint8_t {
     done,         // count bytes moved; for a read, 0 is the end of input
@@ -66,6 +65,7 @@ enum stop_key : int { no_stop_key = 0, interrupt_key, quit_key, break_key };
 // The stop key that has come but whose stop has not been taken yet is kept in a cell that a
 // signal handler sets on one system and a thread of the system's on another, so each system's
 // file gives the cell a type that is safe there.
+
 // Records the key unless one is already pending, so that two quick presses give one report.
 // Safe in a signal handler and on another thread.
 void record_stop_key(stop_key key);

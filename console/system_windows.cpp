@@ -113,11 +113,9 @@ transfer wait_before_read(int, void (*before_wait)()) {
   return {.outcome = transfer::done};
 }
 
-// Anonymous pipes do not refuse a write that would wait; nothing ever gets here.
-transfer wait_for_output(int) {
-  Sleep(kCancelRetryMilliseconds);
-  return {.outcome = transfer::done};
-}
+// WriteFile waits by itself until it has taken the bytes or failed: no write here comes back as
+// one that would wait, so nothing asks for this wait. Should anything, the write is made again.
+transfer wait_for_output(int) { return {.outcome = transfer::done}; }
 
 constexpr system_calls kNativeCalls = {read_handle,          write_handle,     handle_is_character_device,
                                        handle_read_can_wait, wait_before_read, wait_for_output};

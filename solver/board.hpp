@@ -1,4 +1,5 @@
 // The board as entered, the trial board and the press switches: the program-wide state of the puzzle.
+// The names HA, HA2, J1 to J9, LABEL2 and I, and the search's full trial on HA2, are the model's own.
 #pragma once
 
 #include <cstdint>
