@@ -125,7 +125,7 @@ BOOL WINAPI read_console_line(HANDLE console, LPVOID buffer, DWORD size, LPDWORD
   return ReadConsoleA(console, buffer, size, delivered, nullptr);
 }
 
-constexpr windows_calls kNativeWindowsCalls = {ReadFile,       read_console_line,   WriteFile,     GetConsoleMode,
+constexpr windows_calls kNativeWindowsCalls = {ReadFile, read_console_line, WriteFile, GetConsoleMode,
                                                CancelSynchronousIo, GetTickCount64, Sleep};
 
 }  // namespace
