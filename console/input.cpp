@@ -10,7 +10,14 @@ namespace console {
 
 input_channel standard_input;
 
-void bind_standard_input() { standard_input = input_channel{.handle = kStandardInputHandle}; }
+// Field by field: the buffer holds nothing beyond its length, and clearing it would cost every
+// run a page of stores before the first prompt.
+void bind_standard_input() {
+  standard_input.handle = kStandardInputHandle;
+  standard_input.read_waits = input_channel::waiting::not_asked;
+  standard_input.length = 0;
+  standard_input.position = 0;
+}
 
 namespace {
 

@@ -13,9 +13,12 @@ namespace console {
 output_channel standard_output;
 output_channel report_output;
 
+// Field by field, as the input channel is bound: a buffer holds nothing beyond its length.
 void bind_standard_output() {
-  standard_output = output_channel{.handle = kStandardOutputHandle};
-  report_output = output_channel{.handle = kStandardOutputHandle};
+  standard_output.handle = kStandardOutputHandle;
+  standard_output.length = 0;
+  report_output.handle = kStandardOutputHandle;
+  report_output.length = 0;
 }
 
 namespace {
