@@ -88,10 +88,7 @@ live_program::live_program(const launch_options& options) : input_on_(options.in
       tcsetattr(0, TCSANOW, &settings);
     }
     give_stop_keys_their_defaults();
-    if (options.stop_keys_ignored) {
-      ::signal(SIGINT, SIG_IGN);
-      ::signal(SIGQUIT, SIG_IGN);
-    }
+    if (options.stop_keys_ignored) ignore_stop_keys();
     allow_core_images();
     dup2(out[1] >= 0 ? out[1] : in[0], 1);
     if (options.non_blocking) {

@@ -16,6 +16,9 @@ std::function<bool(int)> ended_by_stop_key(console::stop_key key);
 // background, and the ignoring is inherited).
 void give_stop_keys_their_defaults();
 
+// In a child whose caller is to ignore the stop keys, as a shell does for a background job.
+void ignore_stop_keys();
+
 // In such a child: a core image would be written if the program let one be, so that a test can
 // show that none is.
 void allow_core_images();

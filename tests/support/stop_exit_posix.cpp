@@ -22,6 +22,10 @@ void give_stop_keys_their_defaults() {
   sigprocmask(SIG_UNBLOCK, &keys, nullptr);
 }
 
+void ignore_stop_keys() {
+  for (const console::key_signal& k : console::kStopKeySignals) std::signal(k.signal_number, SIG_IGN);
+}
+
 void allow_core_images() {
   rlimit core;
   getrlimit(RLIMIT_CORE, &core);

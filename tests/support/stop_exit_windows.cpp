@@ -11,6 +11,7 @@ std::function<bool(int)> ended_by_stop_key(console::stop_key) {
 
 // The keys come as console events, which no signal disposition of the caller's can hold back.
 void give_stop_keys_their_defaults() {}
+void ignore_stop_keys() {}
 
 // Windows writes no core image of its own.
 void allow_core_images() {}
