@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # CI: on a new, minimal Debian root (12, bookworm, by default), the README's Prerequisites command,
 # both lines of its Quick start with no CMake warning, and its lines that install and remove the
 # program and its Debian packages, taken from the README as it stands, so that this fails when the

@@ -1,3 +1,5 @@
+/* SPDX-FileCopyrightText: 2026 The toggle-solver developers */
+/* SPDX-License-Identifier: MIT */
 /* The floor: the least this dialogue can cost. It makes the same read and write calls as
  * toggle-solver makes for the two benchmark inputs, with the answers already known, and nothing
  * else: one write per statement, one read per delivery, then the end of the process. */

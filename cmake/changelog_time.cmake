@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # The time of a Debian changelog's latest entry, as seconds since 1970, read from its trailer line
 # (" -- Name <address>  Tue, 22 Dec 2026 18:00:00 +0000"), as dpkg-parsechangelog gives it.
 function(changelog_time changelog result)

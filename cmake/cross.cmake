@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # What every cross build shares: Debian's cross g++ and binutils for a triple, the target's
 # libraries and GoogleTest's sources under /usr, and the launcher that runs the target's programs.
 # The toolchain file sets toggle_system, toggle_processor, toggle_triple, toggle_launcher and, where

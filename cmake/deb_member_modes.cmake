@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Run by cpack once it has written the packages (CPACK_PACKAGE_FILES). CPack gives the three ar
 # members of a .deb the mode of its temporary files, which follows the umask; they are set to 0644,
 # as dpkg-deb writes them, so that the package does not depend on the umask. dpkg-dev, which the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Linux on 32-bit x86 (i386): Debian's g++-i686-linux-gnu and binutils-i686-linux-gnu.
 set(toggle_processor i686)
 set(toggle_triple i686-linux-gnu)

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # What is installed, and the Debian package made of it with CPack (cpack -G DEB).
 include(GNUInstallDirs)
 

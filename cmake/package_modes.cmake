@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Run by cpack once the packages' files are staged (CPACK_TEMPORARY_INSTALL_DIRECTORY), before
 # it packs them. The install makes each directory with mode 0755 less the umask, so a umask such
 # as 027 would leave drwxr-x--- directories in the package; they are set to 0755 here. The files

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Run at install time, in one of two ways. With STRIP_INSTALLED: strips the installed program at
 # PROGRAM (below the prefix). With DEBUG_OF: writes the debug information of the built program to
 # DEBUG_FILE in the build tree and installs it as lib/debug/.build-id/xx/yyyy.debug below the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Run by the uninstall target: removes every file that install_manifest.txt (MANIFEST) lists, then
 # the directories of the package's own that are left empty: the debug file's under lib/debug and
 # the documentation's. Directories that other programs share, such as bin, are left in place.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Every error number of the program: each is both the number in its report and the exit status.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The frames of the active routines, as the error report's backtrace walks them. What lies in a
 // frame differs between CPUs: each CPU's own unit, console/frame_<cpu>.cpp, says where a frame
 // keeps its link and its return address, and nothing else asks which CPU it is.

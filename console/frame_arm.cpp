@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Frames on 32-bit ARM in the ARM instruction set (built with -marm): GCC points the frame
 // pointer (r11) at the saved link register lr, with the caller's r11 in the word below it. In
 // Thumb code r7 points at the bottom of the locals instead, with no fixed record.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Frames on 64-bit MIPS: the frame pointer equals the stack pointer once the frame is made, and
 // the prologue saves the caller's frame pointer and the return address at the top of the frame,
 // two words and one word below the caller's frame. How big a frame is, only the unwind tables

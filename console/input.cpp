@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Deliveries from standard input, the number token and its conversion, and the line skip.
 #include "console/input.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The output buffer, its hand-over to the system and the formatting of integers.
 #include "console/output.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Write statements on standard output: text, integers and characters, then one hand-over.
 #pragma once
 

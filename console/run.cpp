@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Range and I/O checks, the error stop, the error report with its backtrace, and the end of the run.
 #include "console/run.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Each channel bound by its own file, and the one reset of the whole runtime that every test uses.
 #include "console/start.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The console runtime at program start: its channels bound, and the reset that puts all of it back so.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The one seam between the console runtime and the system it runs on. Each system has its own
 // file behind it; nothing else in the program asks which system it is on.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The seam on POSIX systems: read, write and poll on descriptors 0 and 1, signals for the keys.
 #include "console/system_posix.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Which signal each stop key comes as on POSIX systems, said once for the seam and its tests.
 #pragma once
 

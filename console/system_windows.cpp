@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The seam on Windows: ReadConsoleA on a console, ReadFile on files and pipes, WriteFile, and a
 // waiting read that a stop key, which comes on a thread of the system's, can cut short.
 #include "console/system_windows.hpp"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The calls of Windows that the seam on Windows reads, writes and cancels with, so that a test
 // can stand in for a console and for conhost's own ways, which wine neither has nor shows.
 #pragma once

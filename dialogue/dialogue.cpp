@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Nine prompts with one retry each for a value other than 0 or 1, the answer and the credit line.
 #include "dialogue/dialogue.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The program's exchange with the user, from the first prompt to the end of the run.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Storage for the program-wide puzzle state.
 #include "solver/board.hpp"
 

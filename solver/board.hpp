@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The board as entered, the trial board and the press switches: the program-wide state of the puzzle.
 // The names HA, HA2, J1 to J9, LABEL2 and I, and the search's full trial on HA2, are the model's own.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The trial of one press combination, and the search that tries all 512 in ascending order.
 #include "solver/search.hpp"
 

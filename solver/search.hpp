@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The press patterns, the trial of one combination, and the search over all 512 in order.
 #pragma once
 

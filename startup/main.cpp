@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The program's entry: binds the standard channels, sets up the stop keys and runs the dialogue.
 #include "console/frame.hpp"
 #include "console/start.hpp"

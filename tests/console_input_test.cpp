@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that numbers and lines are read by the token and line-end rules, however the input is cut.
 #include <gtest/gtest.h>
 

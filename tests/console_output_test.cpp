@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that each write statement is one hand-over, that failures are recorded and the text dropped,
 // and that the error report and its backtrace have their exact shape.
 #include <gtest/gtest.h>

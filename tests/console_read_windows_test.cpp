@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show how standard input is read on Windows: ReadConsoleA on a console, where ReadFile would
 // end the input at a line of Ctrl-Z alone, and ReadFile elsewhere; a closed pipe is the end of
 // input; a stop key cancels the read under way, whenever it comes, and nothing but that read; and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that a wait the system refuses is a failed read or write, numbered as a failed read call
 // is or as 101, and is never made again.
 #include <gtest/gtest.h>

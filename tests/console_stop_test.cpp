@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show where a pending stop key is taken: after a write under way has completed, before anything
 // of a read under way is used, before a read or the next statement begins, once only, and never
 // during the report of a stop already made; and that taking it, or the reset, leaves none pending.

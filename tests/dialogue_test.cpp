@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that each statement of the dialogue is one hand-over, and that a failure of one statement
 // is reported at that statement's check, whichever it is.
 #include <gmock/gmock.h>

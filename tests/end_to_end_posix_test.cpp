@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show what the built program does where only a POSIX system can be asked: a directory as
 // standard input, a file-size limit, arguments and environment, and a dialogue answered line by line.
 #include <gtest/gtest.h>

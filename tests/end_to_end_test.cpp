@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that the built program writes exactly the dialogue and reports, and ends with the right status.
 #include <gtest/gtest.h>
 

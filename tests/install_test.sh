@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Show that the program installs into a prefix like any Unix tool: the installed program is
 # stripped and runs the dialogue, its report is still looked up by the installed symbolizer
 # through the debug file beside it, both manual pages render without a warning, read with man

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Show that a missing test library is said, not tripped over: with GoogleTest but no gmock, with
 # neither, and with no cram, the program still builds, the configure step names the Debian package
 # to install, and the test command fails with the same words.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Show that the Debian package is sound: cpack -G DEB, run elsewhere and under umask 000, leaves
 # the program's package and its debug package in the build tree and nothing where it was run, and
 # makes the same packages bit for bit under umask 077; every directory in them is 0755, every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that Ctrl-C, as the system delivers it to a program waiting for a line on a pipe, ends the
 // run with the report of error 0 and the status of an interrupted run.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // What a failed read with each of a few of the system's own codes is numbered: one table for
 // each system, checked by one test.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // A failed read is numbered by its errno, with the conditions that have numbers of their own
 // given those.
 #include <cerrno>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // A failed read is numbered by GetLastError(), with the three conditions that have numbers of
 // their own given those: 19, 21 and 32 become 150, 152 and 5.
 #include <windows.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that the built program, under an open-file limit of 0, where the system refuses every
 // wait, ends at once: a refused wait to read is a failed read, a refused wait to write a failed
 // write, and neither is asked for again and again.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Show that the Debian packages are reproducible: two builds of the current commit, each from a
 # clean clone, give the same .deb files bit for bit, though the second lies in another directory
 # and runs under another umask, time zone and locale, on another number of processors and with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that every board has one solving press combination, and that the search finds it.
 #include <gtest/gtest.h>
 

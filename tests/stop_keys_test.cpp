@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that Ctrl-C and Ctrl-\ typed at a real terminal end the run with the error report of
 // error 0, and then by the key's own signal.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that the console's Ctrl-C and Ctrl-Break events stop the run with report 0 and the status
 // of a console program stopped by Ctrl-C, once for two keys, and that other events are passed on.
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show what the keys' real signals do at the narrow moments that only the seam can hit every time:
 // a key that comes after the last look for one, just before the read, still ends the wait, on a
 // pipe and on a terminal; a stop taken while the keys are blocked still ends the run by the key's

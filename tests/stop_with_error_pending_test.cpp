@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that a stop key taken while an I/O error is pending still writes its report: the key's
 // stop clears the error first, as the I/O check does for its own stop.
 #include <gtest/gtest.h>

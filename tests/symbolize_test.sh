@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Show that toggle-solver-symbolize names the line of each call, finds every report in a saved
 # output however its lines end and whatever comes before it, reads damaged and hostile input in
 # bounded memory without hanging, and fails each way with one line on standard error and a status

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that a read or a write of the POSIX system that a signal interrupts before it moves
 // anything (EINTR) is made again, and never reported as a failed read or write.
 #include <fcntl.h>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Show that a user's own flags are kept where they do not break the report: a _FORTIFY_SOURCE
 # level given wins with no warning, -fomit-frame-pointer is overridden with one line that says so
 # and the report keeps its four lines, and a flag under which no report could be looked up is

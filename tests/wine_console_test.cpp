@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Show that the Windows program on wine's console, with standard input on a terminal that wine's
 // conhost owns and standard output on a pipe, writes the dialogue byte for byte, and that Ctrl-C
 // typed there ends the waiting console read at once, with one report of error 0.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 # Runs a command in a wine prefix of the tests' own, which the first command run in it makes, starts
 # and warms up; or stops and removes that prefix.
 #   wine_prefix.sh PREFIX COMMAND [ARGUMENT...]

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 """Runs a document's examples with cram and compares what they print with what the document shows.
 
 An example is a block of a Markdown document (a fenced block) or of a manual page (.EX to .EE)

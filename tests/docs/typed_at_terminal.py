@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
 """Runs toggle-solver on a pseudo-terminal, types each line given as the program asks for it, and
 prints what the terminal shows: the program's output with each typed line echoed where it was typed.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Coverage-guided fuzzing of the input operations: arbitrary bytes, cut into deliveries where the
 // fuzzer chooses, read as a dialogue reads them. Traps unless the values and errors are the same
 // as for the bytes in one delivery, and every value given without error reads back from its

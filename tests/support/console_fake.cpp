@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The fake system calls and the reset of the console's program-wide state.
 #include "tests/support/console_fake.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // A stand-in for the system behind the console seam: scripted deliveries and recorded hand-overs.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The dialogue's texts as the tests expect them, each written here once.
 #pragma once
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Starting the program on a pipe, a pseudo-terminal or wine's console, reading what it writes,
 // and telling from its threads' states in /proc when it sleeps.
 #include "tests/support/live_program.hpp"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // The built program run as a person meets it, typed at on a pipe, on a pseudo-terminal that is its
 // controlling terminal, or on wine's console, and judged by what it writes and how it ends.
 #pragma once

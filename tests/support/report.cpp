@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Parsing the error report at the end of some output.
 #include "tests/support/report.hpp"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Spawning the executable with memory files for its standard channels.
 #include "tests/support/run_program.hpp"
 

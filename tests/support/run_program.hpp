@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // Runs the built toggle-solver with given standard input and collects what it writes.
 #pragma once
 

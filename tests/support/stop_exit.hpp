@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // How a process ends after a stop key, as each system shows it to whoever waits for it, and how a
 // test's child is made ready to meet the keys.
 #pragma once

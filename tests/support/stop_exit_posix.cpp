@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // On POSIX systems the run ends by the key's own signal, and leaves no core image behind.
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The toggle-solver developers
+// SPDX-License-Identifier: MIT
 // On Windows the run ends with the status of a console program stopped by Ctrl-C, whichever key.
 #include <gtest/gtest.h>
 
