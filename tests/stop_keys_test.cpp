@@ -11,6 +11,7 @@
 
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/live_program.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
@@ -42,6 +43,7 @@ struct key_case {
 };
 
 TEST(StopKeys, EndTheRunWithReportZeroAndTheKeysOwnSignal) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
   std::vector<std::string> whole_board(9, "0");
   std::vector<std::string> after_credit = prompts(9);
   for (const std::string& text : {test::kAnswerHeading, std::string("1 3 5 7 9 "), test::kCreditLine}) {

@@ -17,6 +17,7 @@
 #include "console/start.hpp"
 #include "console/system_posix.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
 
@@ -78,6 +79,10 @@ console::transfer read_with_key_at_the_last_moment(int handle, void* buffer, std
 TEST(StopKeyDeathTest, ThatComesJustBeforeTheWaitForInputEndsTheWait) {
   for (const input_on input : {input_on::pipe, input_on::terminal}) {
     SCOPED_TRACE(input == input_on::pipe ? "standard input a pipe" : "standard input a terminal");
+    // The pipe's case has run by then; only the terminal's is left out.
+    if (const std::string why = test::why_no_pseudo_terminal(); input == input_on::terminal && !why.empty()) {
+      GTEST_SKIP() << "the terminal's case: " << why;
+    }
     EXPECT_EXIT(
         {
           meet_the_keys_as_the_program_does();
@@ -108,6 +113,7 @@ console::transfer wait_ended_by_key_returning_with_keys_blocked(int handle, void
 }
 
 TEST(StopKeyDeathTest, TakenWhileTheKeysAreBlockedEndsTheRunByTheKeysSignalWithNoCore) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
   struct blocked_case {
     const char* name;
     console::stop_key key;

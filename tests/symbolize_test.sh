@@ -40,11 +40,16 @@ cat "$work/201.expected" "$work/106.expected" >"$work/both.expected"
 
 tr -d '\r' <"$work/201.crlf" >"$work/201.lf"
 # script(1) records through a terminal, which turns each LF into CR LF: lines end in CR CR LF.
-if command -v script >/dev/null; then
+# Without script, or where it can open no pseudo-terminal, the typescript is made as it writes one.
+if command -v script >/dev/null && script -q -e -c true /dev/null </dev/null >/dev/null 2>&1; then
   printf -v run '%q ' "${launcher[@]}" "$program"
   script -q -e -c "printf '40000\\n' | $run" "$work/201.typescript" </dev/null >/dev/null || true
 else
-  sed 's/\r$/\r\r/' "$work/201.crlf" >"$work/201.typescript"
+  echo "the typescript made without script(1), which is missing or can open no pseudo-terminal here"
+  { echo 'Script started on 2026-01-01 00:00:00+00:00 [COMMAND="toggle-solver" <not executed on terminal>]'
+    sed 's/\r$/\r\r/' "$work/201.crlf"
+    printf '\nScript done on 2026-01-01 00:00:00+00:00 [COMMAND_EXIT_CODE="201"]\n'
+  } >"$work/201.typescript"
 fi
 grep -q $'\r\r$' "$work/201.typescript" || { echo "the typescript has no CR CR LF line ends"; exit 1; }
 sed -n '/Runtime error/,$p' "$work/201.crlf" >"$work/201.report"

@@ -10,6 +10,7 @@
 
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/live_program.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
@@ -38,6 +39,7 @@ std::vector<step> then(std::vector<step> steps, const std::vector<step>& more) {
 std::string line(const std::string& text) { return lines({text}); }
 
 TEST(WineConsole, WritesTheDialogueByteForByte) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
   struct transcript {
     const char* name;
     std::vector<step> steps;
@@ -76,6 +78,7 @@ TEST(WineConsole, WritesTheDialogueByteForByte) {
 }
 
 TEST(WineConsole, CtrlCEndsTheWaitingReadAtOnceWithOneReportZero) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
   struct key_case {
     const char* name;
     std::vector<step> steps;
@@ -123,6 +126,7 @@ TEST(WineConsole, CtrlCEndsTheWaitingReadAtOnceWithOneReportZero) {
 // signal keys on, so the key comes to wine as SIGQUIT, and wine ends the run at once with status 0
 // and no report. Recorded so that a change in wine's ways is noticed.
 TEST(WineConsole, CtrlBackslashIsWinesQuitSignalAndEndsTheRunWithStatusZeroAndNoReport) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
   test::live_program program({.input = test::typed_on::wine_console});
   std::string written = program.output_ending_in(lines(prompts(1)));
   program.type(std::string(1, kCtrlBackslash));

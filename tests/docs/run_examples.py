@@ -12,6 +12,8 @@ are the build tree, the source tree's tools/ and the Windows build, and the prog
 and the helpers beside this script (typed_at_terminal.py) are on the PATH.
 
 The transcripts show what a terminal shows: the carriage return before each line feed is left out.
+Where no pseudo-terminal can be opened, the examples typed at one are left out, the others run,
+and the status is 80, which CTest reports as skipped.
 
 The figures of a report and its look-ups depend on the toolchain. Built with the one the
 documents name, they are compared exactly; with any other, only their form is compared (an
@@ -36,6 +38,11 @@ REPORT_LINE = re.compile(r"^  0x([0-9A-F]{8})$")
 # Terminal rendering: the line end CR LF shows as a line end.
 SHOWN_AS_ON_A_TERMINAL = "sed 's/\\r$//'"
 
+# The helper that types at a pseudo-terminal: its examples are left out where none can be opened,
+# and the run then ends with SKIPPED, the status that tests/docs/CMakeLists.txt gives CTest.
+AT_A_TERMINAL = "typed_at_terminal.py"
+SKIPPED = 80
+
 MAN_ESCAPES = [("\\e", "\\"), ("\\(aq", "'"), ("\\(dq", '"'), ("\\-", "-"), ("\\&", "")]
 
 
@@ -53,8 +60,22 @@ class Block:
     def is_windows(self):
         return any(".exe" in command for command, _ in self.steps)
 
+    def needs_a_terminal(self):
+        return any(AT_A_TERMINAL in command for command, _ in self.steps)
+
     def is_report(self):
         return any(REPORT_FIRST.match(line) for _, output in self.steps for line in output)
+
+
+def why_no_pseudo_terminal():
+    """None if a pseudo-terminal can be opened now, both its ends; otherwise why not."""
+    try:
+        leader, follower = os.openpty()
+    except OSError as error:
+        return f"no pseudo-terminal can be opened here (openpty: {error.strerror})"
+    os.close(leader)
+    os.close(follower)
+    return None
 
 
 def unescape_man(line):
@@ -224,6 +245,25 @@ def main():
     blocks = [block for block in parse(lines, args.kind) if block.is_windows() == windows]
     if not blocks:
         sys.exit(f"{args.document}: no examples found")
+    left_out = []
+    why = why_no_pseudo_terminal() if any(block.needs_a_terminal() for block in blocks) else None
+    if why and args.refresh:
+        sys.exit(f"{args.document}: not refreshed: {why}, and examples typed at a terminal need one")
+    if why:
+        left_out = [block for block in blocks if block.needs_a_terminal()]
+        blocks = [block for block in blocks if not block.needs_a_terminal()]
+
+    def passed(message):
+        if blocks:
+            print(message)
+        if not left_out:
+            return 0
+        print(f"{args.document}: skipped {len(left_out)} example{'s' if len(left_out) != 1 else ''}"
+              f" typed at a terminal: {why}")
+        return SKIPPED
+
+    if not blocks:
+        return passed(None)
 
     program_dir = os.path.abspath(args.build)
     tools = os.path.join(os.path.abspath(args.source), "tools")
@@ -252,8 +292,7 @@ def main():
     write_transcript(transcript, blocks, setup, exact=True)
     printed, report = run_cram(args.cram, transcript)
     if printed is None:
-        print(f"{args.document}: every example prints what it shows")
-        return 0
+        return passed(f"{args.document}: every example prints what it shows")
     if reference and not args.refresh:
         print(report)
         sys.exit(f"{args.document}: an example does not print what it shows (above: - shown, + printed)")
@@ -275,8 +314,7 @@ def main():
         if printed is not None:
             print(report)
             sys.exit(f"{args.document}: an example does not print what it shows, even in form")
-        print(f"{args.document}: every example prints what it shows, in form (not the documents' toolchain)")
-        return 0
+        return passed(f"{args.document}: every example prints what it shows, in form (not the documents' toolchain)")
 
     # Rewrite each block from its commands and what they printed, last block first.
     escape = escape_man if args.kind == "man" else (lambda line: line)

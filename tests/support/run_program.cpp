@@ -55,15 +55,18 @@ int write_end(input_from source, int& reader) {
   if (source == input_from::pipe_write_end) {
     if (pipe(ends) != 0) std::abort();
   } else {
-    char directory[] = "/tmp/toggle-fifo-XXXXXX";
-    if (mkdtemp(directory) == nullptr) std::abort();
-    const std::string path = std::string(directory) + "/fifo";
-    if (mkfifo(path.c_str(), 0600) != 0) std::abort();
+    // In TMPDIR, as a package build sets it, and gone again before anything can fail.
+    const char* temporary = std::getenv("TMPDIR");
+    std::string directory = std::string(temporary != nullptr && temporary[0] != '\0' ? temporary : "/tmp") +
+                            "/toggle-fifo-XXXXXX";
+    if (mkdtemp(directory.data()) == nullptr) std::abort();
+    const std::string path = directory + "/fifo";
+    const bool made = mkfifo(path.c_str(), 0600) == 0;
     // Opened for reading first, without waiting, so that opening it for writing does not wait.
-    ends[0] = open(path.c_str(), O_RDONLY | O_NONBLOCK);
-    ends[1] = open(path.c_str(), O_WRONLY);
+    ends[0] = made ? open(path.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    ends[1] = made ? open(path.c_str(), O_WRONLY) : -1;
     unlink(path.c_str());
-    rmdir(directory);
+    rmdir(directory.c_str());
     if (ends[0] < 0 || ends[1] < 0) std::abort();
   }
   reader = ends[0];
