@@ -23,10 +23,10 @@ WIDTH = 78
 
 def heading(page_name, source):
     """What the rendering says about itself before the page: its licence and where it comes from."""
-    about = (f"The manual page {page_name}(1), as `man {page_name}` shows it. Made from {source}"
-             " by the build's target refresh_documents: edit that page, not this text.")
+    about = (f"The manual page {page_name}(1) as plain text; `man {page_name}` shows it once installed."
+             f" Made from {source} by the build's target refresh_documents: edit that page, not this text.")
     return (["SPDX-FileCopyrightText: 2026 The toggle-solver developers", "SPDX-License-Identifier: MIT", ""]
-            + textwrap.wrap(about, WIDTH) + [""])
+            + textwrap.wrap(about, WIDTH, break_on_hyphens=False) + [""])
 
 
 def configure(text, version):
