@@ -19,14 +19,17 @@ import textwrap
 
 REFERENCE_GROFF = "GNU groff version 1.22.4"
 WIDTH = 78
+# The rendering carries the page's licence in plain words, since a text file has no comments.
+# REUSE-IgnoreStart
+LICENCE_LINES = ["SPDX-FileCopyrightText: 2026 The toggle-solver developers", "SPDX-License-Identifier: MIT"]
+# REUSE-IgnoreEnd
 
 
 def heading(page_name, source):
     """What the rendering says about itself before the page: its licence and where it comes from."""
     about = (f"The manual page {page_name}(1) as plain text; `man {page_name}` shows it once installed."
              f" Made from {source} by the build's target refresh_documents: edit that page, not this text.")
-    return (["SPDX-FileCopyrightText: 2026 The toggle-solver developers", "SPDX-License-Identifier: MIT", ""]
-            + textwrap.wrap(about, WIDTH, break_on_hyphens=False) + [""])
+    return (LICENCE_LINES + [""] + textwrap.wrap(about, WIDTH, break_on_hyphens=False) + [""])
 
 
 def configure(text, version):
