@@ -1,5 +1,5 @@
 # What is installed, as CMake users expect it: the program as built, debug information included
-# (cmake --install --strip strips it), the symbolizer and the manual pages.
+# (cmake --install --strip strips it), the symbolizer and the manual pages; and the release tarball.
 include(GNUInstallDirs)
 
 # Directories made by the install are 0755, less the umask.
@@ -36,3 +36,7 @@ install(CODE "if(NOT CMAKE_INSTALL_COMPONENT)
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt
                                     -DROOT_RECORD=${install_root_record}
                                     -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake VERBATIM)
+
+# The release tarball of the last commit's tracked files, the same bytes from any clone.
+add_custom_target(dist COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/dist.sh ${PROJECT_SOURCE_DIR} ${PROJECT_NAME}-${PROJECT_VERSION}
+                               ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz VERBATIM)
