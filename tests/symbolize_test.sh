@@ -155,7 +155,8 @@ in_bounded_memory() { (ulimit -v 49152 && "$@"); }
 without_look_up_tools() { env -u ADDR2LINE PATH=/nonexistent "$perl" "$symbolizer" "$@"; }
 to_full_output() { "$@" >/dev/full; }
 with_llvm_symbolizer() { ADDR2LINE=/nonexistent/addr2line symbolize "$@"; }
-with_input_closed() { "$@" <&-; }
+# A library preloaded, as faketime is under reprotest, would take the free descriptor 0 itself.
+with_input_closed() { (unset LD_PRELOAD; "$@" <&-); }
 # A pipe whose reader has closed before the first write, as after head -c0.
 to_gone_reader() { perl -e 'pipe(my $reader, my $writer) or die; close $reader; open(STDOUT, ">&", $writer) or die; exec @ARGV' timeout 20 "$perl" "$symbolizer" "$@"; }
 W=$work
