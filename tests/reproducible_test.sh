@@ -4,15 +4,13 @@
 # Show that the Debian packages are reproducible: reprotest builds the release tarball of the
 # current commit twice with dpkg-buildpackage, the second time with every variation of its default
 # set that this machine can make, and the two give the same .deb files bit for bit; on a
-# difference it shows what diffoscope finds. user_group needs a user and group to build as, named
-# by the argument; without one, reprotest says it leaves that variation out.
-#   reproducible_test.sh [USER:GROUP [STORE-DIRECTORY]]
+# difference it shows what diffoscope finds. Run as root: domain_host needs it.
+#   reproducible_test.sh [STORE-DIRECTORY]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-user=${1:-}
-store=${2:-$work/store}
+store=${1:-$work/store}
 command -v git >/dev/null || { echo "the reproducibility test builds the release tarball, which needs git"; exit 1; }
 
 git clone -q --no-hardlinks "$source" "$work/clone"
@@ -22,8 +20,9 @@ cmake --build "$work/clone/build" --target dist >/dev/null
 tar -xzf "$work"/clone/build/toggle-solver-*.tar.gz -C "$work"
 tree=$(basename "$work"/toggle-solver-*/)
 
-variations=(--vary=+all)
-[ -z "$user" ] || variations+=("--vary=user_group.available+=$user")
+# All but user_group: reprotest runs another user's build with "sudo -h localhost", which sudo
+# 1.9 refuses ("a remote host may only be specified when listing privileges").
+variations=(--vary=+all,-user_group)
 # The control build gets some of the processors too, so that the test suite runs in parallel in both.
 cd "$work"
 reprotest "${variations[@]}" --min-cpus="$(( $(nproc) > 4 ? 4 : $(nproc) ))" --store-dir="$store" "$tree"
