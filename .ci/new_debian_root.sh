@@ -3,8 +3,10 @@
 # SPDX-License-Identifier: MIT
 # CI: on a new, minimal Debian root (12, bookworm, by default), the README's Prerequisites command,
 # both lines of its Quick start with no CMake warning, and its lines that install and remove the
-# program and its Debian packages, taken from the README as it stands, so that this fails when the
-# README does. Needs root, mmdebstrap and the host's apt sources, which the new root is made from.
+# program and that build, install and remove its Debian packages, taken from the README as it
+# stands, so that this fails when the README does. The package is built as a user who is not
+# root, with no home and no network; lintian, a second build compared bit for bit, and the
+# autopkgtest tests on the null runner check what it made. Needs root, mmdebstrap and the host's apt sources, which the new root is made from.
 #   new_debian_root.sh [SUITE]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,8 +31,8 @@ mapfile -t package < <(readme_block "Installing and removing" 2)
 [ ${#quick_start[@]} -eq 2 ] || fail "the README's Quick start has ${#quick_start[@]} lines, not 2"
 [[ ${install[0]-} == "cmake --install "* && ${install[-1]} == *uninstall* ]] \
   || fail "the README's install block is not cmake --install ... uninstall: ${install[*]}"
-[[ ${package[0]-} == "cpack "* && ${package[-1]} == "apt-get remove "* ]] \
-  || fail "the README's package block is not cpack ... apt-get remove: ${package[*]}"
+[[ ${package[0]-} == "apt-get build-dep "* && ${package[1]-} == "dpkg-buildpackage "* && ${package[-1]} == "apt-get remove "* ]] \
+  || fail "the README's package block is not apt-get build-dep, dpkg-buildpackage ... apt-get remove: ${package[*]}"
 
 work=$(mktemp -d)
 root=$work/root
@@ -114,12 +116,56 @@ done
 left=$(find "$root/usr/local" -type f)
 [ -z "$left" ] || fail "the uninstall left: $left"
 
-echo "== The Debian package's tools: apt-get install dpkg-dev file"
-step "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq dpkg-dev file" "$work/package.log"
+# The package is built from a tree of its own, as a user who is not root, has no home and no
+# network, as a build daemon builds; its parent directory, where the packages land, is the user's.
+useradd --root "$root" --system --user-group --no-create-home --home-dir /nonexistent builder
+builder=$(chroot "$root" id -u builder):$(chroot "$root" id -g builder)
+mkdir -p "$root/build/toggle-solver"
+git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$root/build/toggle-solver"
+chown -R "$builder" "$root/build"
+as_builder() { # directory, umask, command, then environment settings
+  local directory=$1 mask=$2 command=$3
+  shift 3
+  unshare --net chroot --userspec="$builder" "$root" env -i HOME=/nonexistent PATH=/usr/bin:/bin TERM=dumb "$@" \
+    /bin/sh -c "cd $directory && umask $mask && $command"
+}
+in_package_tree() { # command, run as root in the package's tree
+  env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
+    chroot "$root" /bin/bash -c "cd /build/toggle-solver && $1"
+}
+packaged=$SECONDS
+debs=()
 for line in "${package[@]}"; do
   echo "== The Debian package: $line"
-  # apt asks before it removes; the answer is typed as a user would.
-  (yes || true) | step "$line" "$work/package.log"
+  if [[ $line == "dpkg-buildpackage "* ]]; then
+    started_build=$SECONDS
+    as_builder /build/toggle-solver 022 "$line" >"$work/package.log" 2>&1 \
+      || { tail -n 60 "$work/package.log"; fail "failed, as a user with no home and no network: $line"; }
+    build_seconds=$((SECONDS - started_build))
+    grep -q '^100% tests passed' "$work/package.log" || fail "the package build ran no test suite"
+    mapfile -t debs < <(cd "$root/build" && ls ./*.deb)
+    [ ${#debs[@]} = 2 ] || fail "the package build made ${debs[*]}"
+    echo "built ${debs[*]} in ${build_seconds}s"
+    echo "== lintian --pedantic on what the build made"
+    step "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq lintian autopkgtest" "$work/tools.log"
+    as_builder /build 022 "lintian --pedantic -I -E --fail-on error,warning toggle-solver_*.changes" >"$work/lintian.log" 2>&1 \
+      || { cat "$work/lintian.log"; fail "lintian found errors or warnings"; }
+    cat "$work/lintian.log"
+    echo "== the package built again, in another directory, umask, time zone and locale, and compared"
+    mkdir -p "$root/build/again/and/further"
+    cp -a "$root/build/toggle-solver" "$root/build/again/and/further/"
+    rm -rf "$root/build/again/and/further/toggle-solver/obj-"*
+    chown -R "$builder" "$root/build/again"
+    as_builder /build/again/and/further/toggle-solver 077 "$line" TZ=XYZ-14 LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS=nocheck \
+      >"$work/again.log" 2>&1 || { tail -n 60 "$work/again.log"; fail "the second build failed"; }
+    for deb in "${debs[@]}"; do
+      cmp "$root/build/$deb" "$root/build/again/and/further/$deb" || fail "$deb differs when built again"
+    done
+    echo "the same packages, bit for bit"
+    continue
+  fi
+  # apt asks before it installs or removes; the answer is typed as a user would.
+  (yes || true) | in_package_tree "$line" >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "failed: $line"; }
   if [[ $line == "apt-get install "* ]]; then
     # The installed, stripped program's report, looked up with the dbgsym package's debug file.
     step "printf '40000\\n' | toggle-solver | toggle-solver-symbolize" "$work/package.log"
@@ -128,7 +174,12 @@ for line in "${package[@]}"; do
   fi
 done
 [ ! -e "$root/usr/bin/toggle-solver" ] || fail "apt-get remove left /usr/bin/toggle-solver"
+echo "== autopkgtest, null runner, on the packages that the build made"
+in_package_tree "autopkgtest --no-built-binaries . ${debs[*]/#.\//../} -- null" >"$work/autopkgtest.log" 2>&1 \
+  || { cat "$work/autopkgtest.log"; fail "autopkgtest failed"; }
+sed -n '/@ summary$/,$p' "$work/autopkgtest.log"
 
 echo "new Debian root ($suite): made in $((made - started))s, prerequisites in $((installed - made))s," \
-  "both Quick start lines in $((built - installed))s, installing and removing in $((SECONDS - built))s," \
+  "both Quick start lines in $((built - installed))s, installing and removing in $((packaged - built))s," \
+  "the package built in ${build_seconds}s and all its steps in $((SECONDS - packaged))s," \
   "$((SECONDS - started))s in all"

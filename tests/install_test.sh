@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
-# Show that the program installs into a prefix like any Unix tool: the installed program is
-# stripped and runs the dialogue, its report is still looked up by the installed symbolizer
-# through the debug file beside it, both manual pages render without a warning, read with man
-# and with groff alone, and the uninstall target removes all of it and nothing else, whatever the
-# prefix holds.
+# Show that the program installs into a prefix like any Unix tool, both as built and stripped
+# (cmake --install --strip): the installed program runs the dialogue; its report is looked up by
+# the installed symbolizer in the program itself, or, stripped, through a debug file named by its
+# build ID beside the prefix or with the unstripped program of the build tree, and without either
+# the symbolizer says so; both manual pages render without a warning, read with man and with groff
+# alone; and the uninstall target removes all of it and nothing else, whatever the prefix holds.
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
@@ -15,26 +16,49 @@ launcher=("$@")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "$*"; exit 1; }
-
-cmake --install "$build" --prefix "$prefix" >/dev/null
+objcopy=$(sed -n 's/^CMAKE_OBJCOPY:FILEPATH=//p' "$build/CMakeCache.txt")
+built_program=$(find "$build" -maxdepth 1 -name toggle-solver -type f)
 
 program="$prefix/bin/toggle-solver"
 symbolizer="$prefix/bin/toggle-solver-symbolize"
-for file in "$program" "$symbolizer"; do [ -x "$file" ] || fail "not installed: $file"; done
-if readelf -S "$program" | grep -q '\.debug_'; then fail "the installed program is not stripped"; fi
-ls "$prefix"/lib/debug/.build-id/*/*.debug >/dev/null 2>&1 || fail "no debug file under $prefix/lib/debug/.build-id"
-
 expected=$(printf 'please write down the %s\r\n' 1 2 3 4 5 6 7 8 9; printf 'the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n')
-actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "${launcher[@]}" "$program")
-[ "$actual" = "$expected" ] || { echo "the installed program wrote:"; printf '%s\n' "$actual" | od -c | head; exit 1; }
-
-# A report of the stripped program, looked up without naming the executable.
-status=0
-report=$(printf '40000\n' | "${launcher[@]}" "$program") || status=$?
-[ "$status" = 201 ] || fail "the installed program ended the range stop with status $status, not 201"
-looked_up=$(printf '%s\n' "$report" | "$symbolizer")
-grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
-grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
+# A look-up that names the report's calls, in the dialogue and in main.
+looks_up() { # what is looked up, then the symbolizer's arguments
+  local what=$1 looked_up
+  shift
+  looked_up=$(printf '%s\n' "$report" | "$symbolizer" "$@" 2>&1) || fail "$what: the look-up failed: $looked_up"
+  grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "$what: the report did not look up: $looked_up"
+  grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "$what: the report did not look up: $looked_up"
+}
+# cmake --install's options: none, the program as built; --strip.
+for option in "" --strip; do
+  how=${option:-as built}
+  cmake --install "$build" --prefix "$prefix" $option >/dev/null
+  for file in "$program" "$symbolizer"; do [ -x "$file" ] || fail "$how: not installed: $file"; done
+  [ ! -e "$prefix/lib" ] || fail "$how: the install made $prefix/lib: $(find "$prefix/lib")"
+  actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "${launcher[@]}" "$program")
+  [ "$actual" = "$expected" ] || { echo "$how: the installed program wrote:"; printf '%s\n' "$actual" | od -c | head; exit 1; }
+  status=0
+  report=$(printf '40000\n' | "${launcher[@]}" "$program") || status=$?
+  [ "$status" = 201 ] || fail "$how: the installed program ended the range stop with status $status, not 201"
+  if [ -z "$option" ]; then
+    readelf -S "$program" | grep -q '\.debug_line' || fail "installed as built, the program has no debug information"
+    looks_up "as built, in the program itself"
+    continue
+  fi
+  if readelf -S "$program" | grep -q '\.debug_'; then fail "installed with --strip, the program is not stripped"; fi
+  status=0
+  message=$(printf '%s\n' "$report" | "$symbolizer" 2>&1) || status=$?
+  [ "$status" = 7 ] && grep -q 'no debug file has its build ID.* with -e, or install toggle-solver-dbgsym' <<<"$message" \
+    || fail "stripped, with no debug file, the symbolizer ended with $status: $message"
+  looks_up "stripped, with the unstripped program of the build tree" -e "$built_program"
+  id=$(LC_ALL=C readelf -n "$program" | sed -n 's/^ *Build ID: //p')
+  [ -n "$id" ] || fail "the stripped program has no build ID"
+  mkdir -p "$prefix/lib/debug/.build-id/${id:0:2}"
+  "$objcopy" --only-keep-debug "$built_program" "$prefix/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  looks_up "stripped, through the debug file by its build ID beside the prefix"
+  rm -r "$prefix/lib"
+done
 
 for name in toggle-solver toggle-solver-symbolize; do
   page="$prefix/share/man/man1/$name.1.gz"
@@ -60,11 +84,10 @@ for name in toggle-solver toggle-solver-symbolize; do
     if grep -qi "warning" <<<"$rendered"; then echo "reading $name(1) with $renderer warned:"; grep -i warning <<<"$rendered"; exit 1; fi
   done
 done
-# The uninstall removes every file that the install put in place, the debug file included.
+# The uninstall removes every file that the install put in place.
 cmake --build "$build" --target uninstall >/dev/null
 left=$(find "$prefix" ! -type d)
 [ -z "$left" ] || fail "the uninstall left: $left"
-[ ! -e "$prefix/lib/debug" ] || fail "the uninstall left $prefix/lib/debug"
 
 # Whatever the prefix holds, the uninstall takes each installed path literally: it removes exactly
 # what was installed and the package's own directories left empty. The files of others in the
@@ -76,15 +99,13 @@ for name in 't[1]' 'a]b' 's*t' 'q?r' 's;t' 'a b' $'n\nl' $'n\n/l'; do
   root="$prefix/$name"
   cmake --install "$build" --prefix "$root" >/dev/null
   mapfile -d '' installed < <(find "$root" ! -type d -print0)
-  debug_directory=$(dirname "$(find "$root/lib/debug/.build-id" -name '*.debug' -print -quit)")
-  others=("$root/share/doc/toggle-solver/notes" "$debug_directory/another.debug" "$root/bin/another-program")
+  others=("$root/share/man/man1/another.1.gz" "$root/bin/another-program")
   for file in "${others[@]}"; do echo "someone else's" >"$file"; done
   cmake --build "$build" --target uninstall >/dev/null || fail "uninstall from the prefix $name failed"
   for file in "${installed[@]}"; do [ ! -e "$file" ] || fail "uninstall from the prefix $name left $file"; done
   for file in "${others[@]}" "${others_outside[@]}"; do
     [ -f "$file" ] || fail "uninstall from the prefix $name removed someone else's $file"
   done
-  [ ! -e "$root/share/doc/toggle-solver-dbgsym" ] || fail "uninstall from the prefix $name left its empty documentation directory"
 done
 
 # A manifest whose line cannot be taken literally: the uninstall fails, says why, and removes

@@ -1,114 +1,141 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
-# Show that the Debian package is sound: cpack -G DEB, run elsewhere and under umask 000, leaves
-# the program's package and its debug package in the build tree and nothing where it was run, and
-# makes the same packages bit for bit under umask 077; every directory in them is 0755, every
-# file 0644 and every program 0755, and every ar member 0644, also after a member of odd length;
-# every time stamp is the changelog's; each package has a summary of its own; lintian finds no error
-# and no warning in either; and, unpacked into a scratch root, the installed program runs a
-# transcript and its report is looked up through the debug package.
-# Argument: a build tree of the program.
+# Show that the release tarball and the Debian package made from it are sound. The dist target
+# of two clones of the current commit gives the same tarball, bit for bit, holding exactly the
+# files that git tracks, 0644 or 0755 and owned by 0/0; without git, or outside a checkout, dist
+# says why in one line. Unpacked, dpkg-buildpackage under umask 000 makes toggle-solver and
+# toggle-solver-dbgsym: every directory in them is 0755, every file 0644 and every program 0755,
+# all owned by root; their ar members are as dpkg-deb writes them; every time stamp is the
+# changelog's; each package has a summary of its own; lintian --pedantic finds no error and no
+# warning; and, unpacked into a scratch root, the program runs a transcript and its report is
+# looked up through the dbgsym package. A second build, in another directory and under another
+# umask, time zone and locale, makes the same .deb files; and DEB_BUILD_OPTIONS nocheck, nostrip
+# and parallel=N are honoured.
+# Argument, optional: the number of jobs of each build (default: the processors).
 set -euo pipefail
-build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${1:-$(nproc)}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*"; exit 1; }
+command -v git >/dev/null || fail "the package test makes the release tarball, which needs git"
+locale -a | grep -qx 'et_EE.utf8' || fail "the second build runs in the locale et_EE.UTF-8 (Debian: locales-all)"
+version=$(sed -n '1s/^toggle-solver (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+architecture=$(dpkg --print-architecture)
+name=toggle-solver-$version
 
-rm -f "$build"/toggle-solver_*.deb "$build"/toggle-solver-dbgsym_*.deb
-mkdir "$scratch/run-here"
-(cd "$scratch/run-here" && umask 000 && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
-left=$(ls -A "$scratch/run-here")
-[ -z "$left" ] || fail "cpack left in the directory it was run from: $left"
-packages=("$build"/toggle-solver_*.deb "$build"/toggle-solver-dbgsym_*.deb)
-for package in "${packages[@]}"; do [ -f "$package" ] || fail "not in the build tree: $package"; done
-# A umask that takes more away gives the same packages, bit for bit.
-(umask 077 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/umask-077" >/dev/null)
-for package in "${packages[@]}"; do
-  cmp -s "$package" "$scratch/umask-077/$(basename "$package")" || fail "$(basename "$package") differs when made under umask 077"
-done
+# The tarball from two clones that lie apart and were checked out under different umasks.
+dist() { # clone directory
+  git clone -q --no-hardlinks "$source" "$1"
+  git -C "$1" checkout -q --detach "$(git -C "$source" rev-parse HEAD)"
+  cmake -S "$1" -B "$1/build" -DTOGGLE_TESTS=OFF >/dev/null
+  cmake --build "$1/build" --target dist >/dev/null
+}
+(umask 022 && dist "$scratch/clone")
+(umask 077 && dist "$scratch/elsewhere/another-clone")
+tarball=$scratch/clone/build/$name.tar.gz
+cmp "$tarball" "$scratch/elsewhere/another-clone/build/$name.tar.gz" || fail "two clones made different tarballs"
+tracked=$(git -C "$scratch/clone" ls-files | sort)
+held=$(tar -tzf "$tarball" | grep -v '/$' | sed "s|^$name/||" | sort)
+[ "$held" = "$tracked" ] || fail "the tarball does not hold what git tracks: $(diff <(echo "$tracked") <(echo "$held") | head)"
+commit_time=$(git -C "$scratch/clone" log -1 --format=%ct)
+while read -r mode owner _ day time entry; do
+  case $mode in
+    d*) wanted=drwxr-xr-x ;;
+    *) wanted=$([ -x "$scratch/clone/${entry#"$name/"}" ] && echo -rwxr-xr-x || echo -rw-r--r--) ;;
+  esac
+  [ "$mode" = "$wanted" ] && [ "$owner" = 0/0 ] || fail "the tarball holds $entry as $mode $owner"
+  [ "$(TZ=UTC date -d "@$commit_time" '+%Y-%m-%d %H:%M')" = "$day $time" ] || fail "the tarball dates $entry $day $time"
+done < <(TZ=UTC tar --numeric-owner -tvzf "$tarball" | grep -v '^g')
+# Without git, and outside a checkout, dist says why, in one line, and makes nothing.
+mkdir "$scratch/no-git"
+ln -s "$(command -v gzip)" "$scratch/no-git/gzip"
+dist_fails() { # what is wrong, the message wanted, then the command
+  local what=$1 wanted=$2 message
+  shift 2
+  if message=$("$@" 2>&1 >/dev/null); then fail "dist made a tarball $what"; fi
+  [ "$(wc -l <<<"$message")" = 1 ] && grep -q "^dist: .*$wanted" <<<"$message" || fail "dist $what said: $message"
+  [ ! -e "$scratch/failed.tar.gz" ] || fail "dist $what left a tarball"
+}
+dist_fails "without git" "git is not installed" \
+  env PATH="$scratch/no-git" /bin/sh "$source/cmake/dist.sh" "$scratch/clone" "$name" "$scratch/failed.tar.gz"
+mkdir "$scratch/unpacked"
+tar -xzf "$tarball" -C "$scratch/unpacked"
+dist_fails "outside a checkout" "is no git checkout" \
+  sh "$source/cmake/dist.sh" "$scratch/unpacked/$name" "$name" "$scratch/failed.tar.gz"
 
+# Each build: the tarball unpacked in a directory of its own, built there with dpkg-buildpackage,
+# which leaves the packages beside the tree.
+package_build() { # directory, umask, then environment settings
+  local directory=$1 mask=$2
+  shift 2
+  mkdir -p "$directory"
+  tar -xzf "$tarball" -C "$directory"
+  (cd "$directory/$name" && umask "$mask" && env "$@" dpkg-buildpackage -us -uc -b >"$directory/build.log" 2>&1) \
+    || { tail -n 40 "$directory/build.log"; fail "dpkg-buildpackage failed in $directory"; }
+}
+one=$scratch/one
+package_build "$one" 000 TZ=UTC LC_ALL=C.UTF-8 DEB_BUILD_OPTIONS="parallel=$jobs"
+packages=("$one/toggle-solver_${version}_$architecture.deb" "$one/toggle-solver-dbgsym_${version}_$architecture.deb")
+for package in "${packages[@]}"; do [ -f "$package" ] || fail "not made: $package"; done
+grep -q "make -j$jobs" "$one/build.log" || fail "the build did not run $jobs jobs, as parallel=$jobs asks"
+grep -q '^100% tests passed' "$one/build.log" || fail "the build did not pass the test suite"
+
+# In both packages: modes, owners and every time stamp, the date of the changelog's latest entry.
+release=$(TZ=UTC date -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" '+%Y-%m-%d %H:%M')
 for package in "${packages[@]}"; do
   # Lines of tar tv: mode, owner, size, date, time, name.
-  while read -r mode owner _ _ _ name; do
+  while read -r mode owner _ day time entry _; do
     case $mode in
       d*) wanted=drwxr-xr-x ;;
-      -*) if [[ $name == ./usr/bin/* ]]; then wanted=-rwxr-xr-x; else wanted=-rw-r--r--; fi ;;
-      *) fail "$(basename "$package"): $name is neither a file nor a directory: $mode" ;;
+      l*) wanted=lrwxrwxrwx ;;
+      -*) if [[ $entry == ./usr/bin/* ]]; then wanted=-rwxr-xr-x; else wanted=-rw-r--r--; fi ;;
+      *) fail "$(basename "$package"): $entry is neither a file, a link nor a directory: $mode" ;;
     esac
-    [ "$mode" = "$wanted" ] || fail "$(basename "$package"): $name is $mode, not $wanted"
-    [ "$owner" = root/root ] || fail "$(basename "$package"): $name belongs to $owner"
-  done < <(dpkg-deb -c "$package")
-done
-# The ar members of a .deb, as dpkg-deb writes them: 0644, owned by root, each header whole and
-# in its place, as ar tv and the headers' own bytes show.
-members_are_0644() { # package
-  local mode owner name
-  while read -r mode owner _ _ _ _ _ name; do
-    [ "$mode" = rw-r--r-- ] && [ "$owner" = 0/0 ] || fail "$(basename "$1"): its ar member $name is $mode $owner, not rw-r--r-- 0/0"
-  done < <(ar tv "$1")
-  [[ "$(ar t "$1" | tr '\n' ' ')" =~ ^"debian-binary control.tar."[a-z]+" data.tar."[a-z]+" "$ ]] || fail "$(basename "$1") holds the members $(ar t "$1")"
-  perl -e 'open(my $deb, "<:raw", $ARGV[0]) or die "$!\n"; read($deb, my $magic, 8); $magic eq "!<arch>\n" or die "no ar archive\n";
-    while (read($deb, my $header, 60) == 60) {
-      my ($name, $uid, $gid, $mode, $size, $end) = unpack("A16 x12 a6 a6 a8 A10 a2", $header);
-      $end eq "`\n" && $uid eq "0     " && $gid eq "0     " && $mode eq "100644  "
-        or die "the header of $name reads uid [$uid] gid [$gid] mode [$mode] end [$end]\n";
-      seek($deb, $size + $size % 2, 1);
-    }' "$1" || fail "$(basename "$1"): an ar header is not as dpkg-deb writes it"
-}
-for package in "${packages[@]}"; do members_are_0644 "$package"; done
-# Every entry's time stamp is the date of the changelog's latest entry, with git or without.
-release=$(TZ=UTC date -d "$(sed -n 's/^ -- .*  \(.*\)$/\1/p' "$source/packaging/changelog" | head -n 1)" '+%Y-%m-%d %H:%M')
-for package in "${packages[@]}"; do
-  while read -r _ _ _ day time name; do
-    [ "$day $time" = "$release" ] || fail "$(basename "$package"): $name is dated $day $time, not $release as the changelog"
+    [ "$mode" = "$wanted" ] || fail "$(basename "$package"): $entry is $mode, not $wanted"
+    [ "$owner" = root/root ] || fail "$(basename "$package"): $entry belongs to $owner"
+    [ "$day $time" = "$release" ] || fail "$(basename "$package"): $entry is dated $day $time, not $release as the changelog"
   done < <(TZ=UTC dpkg-deb -c "$package")
+  # The ar members, as dpkg-deb writes them: 0644, owned by 0/0, in dpkg's order.
+  while read -r mode owner _ _ _ _ _ member; do
+    [ "$mode" = rw-r--r-- ] && [ "$owner" = 0/0 ] || fail "$(basename "$package"): its ar member $member is $mode $owner"
+  done < <(ar tv "$package")
+  [[ "$(ar t "$package" | tr '\n' ' ')" =~ ^"debian-binary control.tar."[a-z]+" data.tar."[a-z]+" "$ ]] \
+    || fail "$(basename "$package") holds the members $(ar t "$package")"
 done
-
-# The member modes are set right after a member of odd length, which ar follows with a pad byte:
-# a small package, made under umask 077 with the same fix, whose payload is grown until its
-# control or data member has an odd length.
-odd=$scratch/odd-member
-mkdir "$odd"
-cat >"$odd/CMakeLists.txt" <<END
-cmake_minimum_required(VERSION 3.20)
-project(odd-member VERSION 1.0 LANGUAGES NONE)
-install(FILES payload DESTINATION share/odd-member)
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_CONTACT "nobody <nobody@example.invalid>")
-set(CPACK_POST_BUILD_SCRIPTS "$source/cmake/deb_member_modes.cmake")
-include(CPack)
-END
-: >"$odd/payload"
-cmake -S "$odd" -B "$odd/build" >/dev/null
-odd_package=
-for _ in $(seq 16); do
-  head -c 7 /dev/urandom >>"$odd/payload"
-  rm -f "$odd"/build/*.deb
-  (umask 077 && cd "$odd/build" && cpack -G DEB >/dev/null)
-  odd_package=$(ls "$odd"/build/*.deb)
-  if ar tv "$odd_package" | awk '$NF != "debian-binary" && $3 % 2 { found = 1 } END { exit !found }'; then break; fi
-  odd_package=
-done
-[ -n "$odd_package" ] || fail "no package with a member of odd length came of 16 payloads"
-dpkg-deb --info "$odd_package" >/dev/null || fail "dpkg-deb cannot read the package with a member of odd length"
-dpkg-deb -c "$odd_package" >/dev/null || fail "dpkg-deb cannot list the package with a member of odd length"
-members_are_0644 "$odd_package"
-
 summary() { dpkg-deb -f "$1" Description | head -n 1; }
 [ "$(summary "${packages[0]}")" != "$(summary "${packages[1]}")" ] || fail "both packages have the summary: $(summary "${packages[0]}")"
 
+# Informational and pedantic tags are shown; an error or a warning fails.
+lintian --pedantic -I -E --fail-on error,warning "$one/toggle-solver_${version}_$architecture.changes" 2>&1 \
+  | grep -v 'running with root privileges' || fail "lintian found errors or warnings"
+
 for package in "${packages[@]}"; do dpkg -x "$package" "$scratch/root"; done
 program=$scratch/root/usr/bin/toggle-solver
+if readelf -S "$program" | grep -q '\.debug_'; then fail "the packaged program is not stripped"; fi
 expected=$(printf 'please write down the %s\r\n' 1 2 3 4 5 6 7 8 9; printf 'the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n')
 actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "$program")
 [ "$actual" = "$expected" ] || fail "the packaged program wrote: $actual"
-looked_up=$(printf '40000\n' | "$program" | "$scratch/root/usr/bin/toggle-solver-symbolize" || true)
+looked_up=$(printf '40000\n' | "$program" | "$scratch/root/usr/bin/toggle-solver-symbolize" 2>&1 || true)
 grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 
-# Informational tags are shown; an error or a warning fails.
-lintian --display-info --fail-on error,warning "${packages[@]}" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error,warning "${packages[@]}" >/dev/null 2>&1 || fail "lintian found errors or warnings"
-echo "packaged, unpacked, run, looked up, and passed by lintian"
+# Another directory, umask, time zone and locale, and no test run, make the same packages.
+other=$scratch/a/much/longer/way
+package_build "$other" 077 TZ=Pacific/Kiritimati LC_ALL=et_EE.UTF-8 DEB_BUILD_OPTIONS="nocheck parallel=$jobs"
+for package in "${packages[@]}"; do
+  cmp -s "$package" "$other/$(basename "$package")" || fail "$(basename "$package") differs when built elsewhere"
+done
+grep -q 'Test project' "$other/build.log" && fail "DEB_BUILD_OPTIONS=nocheck ran the tests"
+
+# nostrip: the program keeps its debug information and no dbgsym package is made.
+kept=$scratch/kept
+package_build "$kept" 022 DEB_BUILD_OPTIONS="nostrip nocheck parallel=2"
+grep -q 'make -j2' "$kept/build.log" || fail "the build did not run 2 jobs, as parallel=2 asks"
+[ ! -e "$kept/toggle-solver-dbgsym_${version}_$architecture.deb" ] || fail "DEB_BUILD_OPTIONS=nostrip made a dbgsym package"
+dpkg -x "$kept/toggle-solver_${version}_$architecture.deb" "$kept/root"
+readelf -S "$kept/root/usr/bin/toggle-solver" | grep -q '\.debug_line' || fail "DEB_BUILD_OPTIONS=nostrip stripped the program"
+looked_up=$(printf '40000\n' | "$kept/root/usr/bin/toggle-solver" | "$kept/root/usr/bin/toggle-solver-symbolize" 2>&1 || true)
+grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the unstripped package's report did not look up: $looked_up"
+echo "two clones made one tarball; packaged from it, unpacked, run, looked up, passed by lintian, rebuilt alike, and built with nocheck, nostrip and parallel"

@@ -1,41 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
-# Show that the Debian packages are reproducible: two builds of the current commit, each from a
-# clean clone, give the same .deb files bit for bit, though the second lies in another directory
-# and runs under another umask, time zone and locale, on another number of processors and with
-# its clock months ahead. reprotest makes both builds and varies all of that; on a difference it
-# shows what diffoscope finds. In a git checkout what is tested is the commit: changes not
-# committed are left out. Without git, or outside a checkout, it is the tree as it lies, less its
-# build trees.
-# Argument, optional: a directory in which to keep reprotest's artifacts and differences.
+# Show that the Debian packages are reproducible: reprotest builds the release tarball of the
+# current commit twice with dpkg-buildpackage (nocheck), the second time with every variation of
+# its default set that this machine can make, and the two give the same .deb files bit for bit;
+# on a difference it shows what diffoscope finds. Run as root: domain_host needs it.
+#   reproducible_test.sh [STORE-DIRECTORY]
 set -euo pipefail
-cd "$(dirname "$0")/.."
+source=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 store=${1:-$work/store}
+command -v git >/dev/null || { echo "the reproducibility test builds the release tarball, which needs git"; exit 1; }
 
-if command -v git >/dev/null && git rev-parse --verify -q HEAD >/dev/null 2>&1; then
-  git clone -q --no-hardlinks . "$work/source"
-  git -C "$work/source" checkout -q --detach "$(git rev-parse HEAD)"
-  built="commit $(git rev-parse --short HEAD)"
-else
-  # A build tree is any directory that holds a CMakeCache.txt.
-  excluded=(--exclude=./.git)
-  while IFS= read -r -d '' cache; do excluded+=("--exclude=$(dirname "$cache")"); done \
-    < <(find . -name CMakeCache.txt -print0)
-  mkdir "$work/source"
-  tar -c "${excluded[@]}" . | tar -x -C "$work/source"
-  built="the tree $(pwd)"
-fi
+git clone -q --no-hardlinks "$source" "$work/clone"
+git -C "$work/clone" checkout -q --detach "$(git -C "$source" rev-parse HEAD)"
+cmake -S "$work/clone" -B "$work/clone/build" -DTOGGLE_TESTS=OFF >/dev/null
+cmake --build "$work/clone/build" --target dist >/dev/null
+tar -xzf "$work"/clone/build/toggle-solver-*.tar.gz -C "$work"
+tree=$(basename "$work"/toggle-solver-*/)
 
-# The tests are not part of the package, so they are not built; nproc follows the processors
-# that reprotest gives each build.
-build='cmake -B build -DTOGGLE_TESTS=OFF >/dev/null
-cmake --build build --parallel "$(nproc)" >/dev/null
-cpack -G DEB --config build/CPackConfig.cmake >/dev/null'
-
+# All but user_group: reprotest runs another user's build with "sudo -h localhost", which sudo
+# 1.9 refuses ("a remote host may only be specified when listing privileges").
+variations=(--vary=+all,-user_group)
+# The control build gets some of the processors too.
 cd "$work"
-reprotest --vary=-all,+build_path,+umask,+timezone,+locales,+num_cpus,+time \
-          --store-dir="$store" -c "$build" source 'build/*.deb'
-echo "two builds of $built gave the same packages"
+# The suite is not run: under faketime's preloaded library, whose files take the descriptors that
+# a test closes and whose pipes fail man's, it would test faketime; nocheck makes the same packages.
+reprotest "${variations[@]}" --min-cpus="$(( $(nproc) > 4 ? 4 : $(nproc) ))" --store-dir="$store" \
+  -c 'DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -us -uc -b' "$tree" '../*.deb'
+echo "two builds of commit $(git -C "$source" rev-parse --short HEAD) gave the same packages"

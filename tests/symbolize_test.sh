@@ -162,7 +162,8 @@ in_bounded_memory() { (ulimit -v 49152 && "$@"); }
 without_look_up_tools() { env -u ADDR2LINE PATH=/nonexistent "$perl" "$symbolizer" "$@"; }
 to_full_output() { "$@" >/dev/full; }
 with_llvm_symbolizer() { ADDR2LINE=/nonexistent/addr2line symbolize "$@"; }
-with_input_closed() { "$@" <&-; }
+# A library preloaded, as faketime is under reprotest, would take the free descriptor 0 itself.
+with_input_closed() { (unset LD_PRELOAD; "$@" <&-); }
 # A pipe whose reader has closed before the first write, as after head -c0.
 to_gone_reader() { perl -e 'pipe(my $reader, my $writer) or die; close $reader; open(STDOUT, ">&", $writer) or die; exec @ARGV' timeout 20 "$perl" "$symbolizer" "$@"; }
 W=$work
@@ -192,7 +193,7 @@ row "a damaged Windows .exe of two bytes"            6 "$W/nothing"        "two-
 row "another build: a check outside the dialogue"    6 "$W/nothing"        "lies in main, not in the dialogue" "$W/check-in-main" symbolize -e "$program"
 row "another build: the last address not in main"    6 "$W/nothing"        "not in main"                     "$W/last-in-dialogue" symbolize -e "$program"
 row "another build: an address in no routine"        6 "$W/nothing"        "does not resolve"                "$W/in-no-routine" symbolize -e "$program"
-row "stripped, its debug file missing"               7 "$W/nothing"        "debug file .* is missing; install toggle-solver-dbgsym" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
+row "stripped, its debug file missing"               7 "$W/nothing"        "stripped and no debug file has its build ID [(][.]build-id/../[0-9a-f]+[.]debug under lib/debug beside its prefix or /usr/lib/debug[)]: .* with -e, or install toggle-solver-dbgsym for the packaged one\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
 row "built without line information"                 10 "$W/nothing"       "without-lines' was built without line information; build it with -g\$" "$W/201.crlf" symbolize -e "$W/without-lines"
 row "a debug file without line information"          10 "$W/nothing"       "its debug file .* has none; build it with -g\$" "$W/201.crlf" symbolize -e "$W/prefix/bin/toggle-solver"
 row "the credit line across two 64 KiB chunks"       7 "$W/nothing"        "straddling' is stripped and has no build ID" "$W/201.crlf" symbolize -e "$W/straddling"
