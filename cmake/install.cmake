@@ -1,6 +1,9 @@
 # What is installed, and the Debian package made of it with CPack (cpack -G DEB).
 include(GNUInstallDirs)
 
+# Before any other rule: each install is recorded as it runs, for the uninstall target.
+include(cmake/uninstall_rules.cmake)
+
 # Directories made by the install are 0755, less the umask; the package's are made 0755 as they
 # are packed (cmake/package_modes.cmake).
 set(directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -52,17 +55,6 @@ if(GZIP)
     install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz packaging/copyright DESTINATION ${docdir} COMPONENT ${component})
   endforeach()
 endif()
-
-# Removes what the last cmake --install of this tree installed, as install_manifest.txt lists it.
-# A whole install (no component named, as for that manifest) records the root it installed below,
-# byte for byte, since the manifest cannot hold a ';' or a line end of it.
-set(install_root_record ${CMAKE_CURRENT_BINARY_DIR}/install_root.txt)
-install(CODE "if(NOT CMAKE_INSTALL_COMPONENT)
-                file(WRITE \"${install_root_record}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-              endif()")
-add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt
-                                    -DROOT_RECORD=${install_root_record}
-                                    -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake VERBATIM)
 
 set(CPACK_GENERATOR DEB)
 # The packages and CPack's work land in the build tree, wherever cpack is run from.
