@@ -4,6 +4,9 @@
 # (cmake --install --strip strips it), the symbolizer and the manual pages; and the release tarball.
 include(GNUInstallDirs)
 
+# Before any other rule: each install is recorded as it runs, for the uninstall target.
+include(cmake/uninstall_rules.cmake)
+
 # Directories made by the install are 0755, less the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -27,17 +30,6 @@ add_custom_target(manual_pages ALL DEPENDS ${man_pages})
 install(TARGETS toggle-solver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS tools/toggle-solver-symbolize DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-# Removes what the last cmake --install of this tree installed, as install_manifest.txt lists it.
-# A whole install (no component named, as for that manifest) records the root it installed below,
-# byte for byte, since the manifest cannot hold a ';' or a line end of it.
-set(install_root_record ${CMAKE_CURRENT_BINARY_DIR}/install_root.txt)
-install(CODE "if(NOT CMAKE_INSTALL_COMPONENT)
-                file(WRITE \"${install_root_record}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-              endif()")
-add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_CURRENT_BINARY_DIR}/install_manifest.txt
-                                    -DROOT_RECORD=${install_root_record}
-                                    -P ${PROJECT_SOURCE_DIR}/cmake/uninstall.cmake VERBATIM)
 
 # The release tarball of the last commit's tracked files, the same bytes from any clone.
 add_custom_target(dist COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/dist.sh ${PROJECT_SOURCE_DIR} ${PROJECT_NAME}-${PROJECT_VERSION}

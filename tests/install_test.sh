@@ -6,7 +6,7 @@
 # the installed symbolizer in the program itself, or, stripped, through a debug file named by its
 # build ID beside the prefix or with the unstripped program of the build tree, and without either
 # the symbolizer says so; both manual pages render without a warning, read with man and with groff
-# alone; and the uninstall target removes all of it and nothing else, whatever the prefix holds.
+# alone (tests/uninstall_test.sh undoes installs).
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
@@ -84,37 +84,4 @@ for name in toggle-solver toggle-solver-symbolize; do
     if grep -qi "warning" <<<"$rendered"; then echo "reading $name(1) with $renderer warned:"; grep -i warning <<<"$rendered"; exit 1; fi
   done
 done
-# The uninstall removes every file that the install put in place.
-cmake --build "$build" --target uninstall >/dev/null
-left=$(find "$prefix" ! -type d)
-[ -z "$left" ] || fail "the uninstall left: $left"
-
-# Whatever the prefix holds, the uninstall takes each installed path literally: it removes exactly
-# what was installed and the package's own directories left empty. The files of others in the
-# directories it shares stay, and so do the files at the paths that a ';' or a line end would
-# split off, or that a pattern of the prefix would match.
-others_outside=("$prefix/s" "$prefix/n" "$prefix/t1" "$prefix/sxt" "$prefix/qxr" "$prefix/a")
-for file in "${others_outside[@]}"; do echo "someone else's" >"$file"; done
-for name in 't[1]' 'a]b' 's*t' 'q?r' 's;t' 'a b' $'n\nl' $'n\n/l'; do
-  root="$prefix/$name"
-  cmake --install "$build" --prefix "$root" >/dev/null
-  mapfile -d '' installed < <(find "$root" ! -type d -print0)
-  others=("$root/share/man/man1/another.1.gz" "$root/bin/another-program")
-  for file in "${others[@]}"; do echo "someone else's" >"$file"; done
-  cmake --build "$build" --target uninstall >/dev/null || fail "uninstall from the prefix $name failed"
-  for file in "${installed[@]}"; do [ ! -e "$file" ] || fail "uninstall from the prefix $name left $file"; done
-  for file in "${others[@]}" "${others_outside[@]}"; do
-    [ -f "$file" ] || fail "uninstall from the prefix $name removed someone else's $file"
-  done
-done
-
-# A manifest whose line cannot be taken literally: the uninstall fails, says why, and removes
-# nothing, not even the files that it could have taken.
-echo "installed" >"$prefix/listed"
-printf '%s\nshare/doc/toggle-solver/copyright\n' "$prefix/listed" >"$prefix/manifest"
-if message=$(cmake -DMANIFEST="$prefix/manifest" -DROOT_RECORD="$prefix/none" -P "$(dirname "$0")/../cmake/uninstall.cmake" 2>&1); then
-  fail "the uninstall took a relative line literally"
-fi
-grep -q 'no absolute path' <<<"$message" || fail "the uninstall did not say why it refused: $message"
-[ -f "$prefix/listed" ] || fail "the uninstall that refused removed $prefix/listed"
-echo "installed, run, looked up, rendered and uninstalled"
+echo "installed, run, looked up and rendered"
