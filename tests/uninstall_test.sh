@@ -29,7 +29,8 @@ uninstall() {
 snapshot() { (cd "$1" && find . ! -type d -print0 | sort -z | xargs -0r sha256sum --); }
 someone_elses() { for file; do mkdir -p "$(dirname "$file")"; echo "someone else's $file" >"$file"; done; }
 kept() { for file; do [ -e "$file" ] || [ -L "$file" ] || fail "removed someone else's $file"; done; }
-gone_below() { local left; left=$(find "$1" ! -type d); [ -z "$left" ] || fail "the uninstall left: $left"; }
+# A directory that the install made goes with its files, so the root itself may be gone.
+gone_below() { local left=; [ ! -e "$1" ] || left=$(find "$1" ! -type d); [ -z "$left" ] || fail "the uninstall left: $left"; }
 
 case_destdir_staging() {
   # Another install in the live prefix; the staged one is the last and goes, the live one stays.
@@ -45,21 +46,21 @@ case_symlinked_directory() {
   # A directory of the install replaced by a symlink to the user's own, with files of the same
   # names and contents: they stay.
   install_tree --prefix "$scratch/p"
-  local docs="$scratch/p/share/doc/toggle-solver"
+  local docs="$scratch/p/share/man/man1"
   mkdir "$scratch/mine" && cp "$docs"/* "$scratch/mine/" && rm -r "$docs" && ln -s "$scratch/mine" "$docs"
   uninstall || fail "the uninstall failed: $said"
-  kept "$scratch/mine/copyright" "$scratch/mine/changelog.gz"
-  grep -q "share/doc/toggle-solver.* is now a symlink" <<<"$said" || fail "no reason given: $said"
+  kept "$scratch/mine/toggle-solver.1.gz" "$scratch/mine/toggle-solver-symbolize.1.gz"
+  grep -q "share/man/man1.* is now a symlink" <<<"$said" || fail "no reason given: $said"
   [ ! -e "$scratch/p/bin/toggle-solver" ] || fail "the uninstall left the program"
 }
 
 case_replaced_file() {
-  # The user's own copyright and another program where the install's were: both stay.
+  # The user's own manual page and another program where the install's were: both stay.
   install_tree --prefix "$scratch/p"
-  echo "my own" >"$scratch/p/share/doc/toggle-solver/copyright"
+  echo "my own" >"$scratch/p/share/man/man1/toggle-solver.1.gz"
   rm "$scratch/p/bin/toggle-solver" && cp "$(type -P true)" "$scratch/p/bin/toggle-solver"
   uninstall || fail "the uninstall failed: $said"
-  kept "$scratch/p/share/doc/toggle-solver/copyright" "$scratch/p/bin/toggle-solver"
+  kept "$scratch/p/share/man/man1/toggle-solver.1.gz" "$scratch/p/bin/toggle-solver"
   [ "$(grep -c 'content changed since the install' <<<"$said")" = 2 ] || fail "not both named: $said"
   [ ! -e "$scratch/p/bin/toggle-solver-symbolize" ] || fail "the uninstall left the symbolizer"
 }
@@ -86,10 +87,10 @@ case_edited_record() {
 
 case_empty_directory_kept() {
   # An empty directory of mode 0700 that was there before the install is there after the uninstall.
-  mkdir -p "$scratch/p/share/doc" && mkdir -m 0700 "$scratch/p/share/doc/toggle-solver"
+  mkdir -p "$scratch/p/share/man" && mkdir -m 0700 "$scratch/p/share/man/man1"
   install_tree --prefix "$scratch/p"
   uninstall || fail "the uninstall failed: $said"
-  [ "$(stat -c %a "$scratch/p/share/doc/toggle-solver")" = 700 ] || fail "the uninstall removed the user's directory"
+  [ "$(stat -c %a "$scratch/p/share/man/man1")" = 700 ] || fail "the uninstall removed the user's directory"
   [ ! -e "$scratch/p/bin" ] || fail "the uninstall left the bin directory that the install made"
   gone_below "$scratch/p"
 }
@@ -179,7 +180,7 @@ case_prefixes() {
   for name in 't[1]' 'a]b' 's*t' 'q?r' 's;t' 'a b' $'n\nl' $'n\n/l'; do
     local root="$scratch/$name"
     install_tree --prefix "$root" || fail "the install into the prefix $name failed: $(<"$scratch/install.log")"
-    local others=("$root/share/doc/toggle-solver/notes" "$root/bin/another-program")
+    local others=("$root/share/notes" "$root/bin/another-program")
     someone_elses "${others[@]}"
     uninstall || fail "the uninstall from the prefix $name failed: $said"
     kept "${others[@]}" "${others_outside[@]}"
