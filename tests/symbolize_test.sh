@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
-# Show that toggle-solver-symbolize names the line of each call, finds every report in a saved
-# output however its lines end and whatever comes before it, reads damaged and hostile input in
-# bounded memory without hanging, and fails each way with one line on standard error and a status
-# of its own. One table; each row runs the symbolizer once.
+# Show that toggle-solver-symbolize names the line of each call, with addr2line and llvm-symbolizer
+# alike, finds every report in a saved output however its lines end and whatever comes before it,
+# reads damaged, changing and hostile input in bounded memory without hanging, and fails each way
+# with one line on standard error and a status of its own. One table; each row runs the
+# symbolizer once. Given a Windows .exe, the rows that look up its own reports, run under wine.
 # Arguments: the source tree, the built program, its objcopy and addr2line, and what runs the
 # program, if anything.
 set -euo pipefail
 source_dir=$1
-program=$2
+program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 objcopy=$3
 export ADDR2LINE=$4
 shift 4
@@ -24,20 +25,79 @@ io_line=$(awk -v after="$range_line" 'NR > after && /io_check\(\);/ { print NR; 
 main_line=$(grep -n 'dialogue::main();' "$source_dir/startup/main.cpp" | cut -d: -f1)
 [ -n "$range_line" ] && [ -n "$io_line" ] && [ -n "$main_line" ] || { echo "cannot find the calls in the source"; exit 1; }
 
-# Fixtures: the program's own reports, as it writes them (CR LF) and in the other saved forms.
+failures=0
+# Runs the symbolizer on one input, and compares status, standard output and standard error.
+row() { # name status expected-stdout-file stderr-pattern input-file command...
+  local name=$1 status=$2 expected=$3 pattern=$4 input=$5
+  shift 5
+  local actual=0
+  "$@" <"$input" >"$work/out" 2>"$work/err" || actual=$?
+  local why=()
+  [ "$actual" = "$status" ] || why+=("status $actual, expected $status")
+  cmp -s "$work/out" "$expected" || why+=("standard output differs")
+  if [ "$status" = 0 ]; then
+    [ ! -s "$work/err" ] || why+=("standard error is not empty")
+  else
+    [ "$(wc -l <"$work/err")" = 1 ] || why+=("standard error is not one line")
+    grep -Eq "^toggle-solver-symbolize: .*($pattern)" "$work/err" || why+=("standard error does not say: $pattern")
+  fi
+  if [ ${#why[@]} -gt 0 ]; then
+    failures=$((failures + 1))
+    echo "FAIL $name: $(IFS=';'; echo "${why[*]}")"
+    echo "  expected standard output:"; sed 's/^/    /' "$expected" | head -n 20
+    echo "  standard output:"; sed 's/^/    /' "$work/out" | head -n 20
+    echo "  standard error:"; sed 's/^/    /' "$work/err"
+  else
+    echo "ok   $name"
+  fi
+}
+skip() { echo "skip $1: $2"; }
+finish() {
+  [ $failures -eq 0 ] || { echo "$failures of the cases above failed"; exit 1; }
+  echo "every case as expected"
+  exit 0
+}
+
+perl=$(command -v perl)
+# The timeout only keeps a hanging case from hanging the suite.
+symbolize() { timeout 20 "$perl" "$symbolizer" "$@"; }
+# llvm-symbolizer as the symbolizer finds it, under its own name or a Debian llvm-N one.
+llvm=$(command -v llvm-symbolizer || compgen -c | grep -Ex 'llvm-symbolizer-[0-9]+' | sort -t- -k3 -n | tail -n 1 || true)
+with_llvm_symbolizer() { ADDR2LINE=/nonexistent/addr2line symbolize "$@"; }
+expected_lines() { # first-address line-of-the-call into-main
+  printf '%s dialogue::main() dialogue/dialogue.cpp:%s\n%s main startup/main.cpp:%s\n' "$1" "$2" "$3" "$main_line"
+}
+: >"$work/nothing"
+
+# Fixtures: the program's own reports, as it writes them (CR LF).
 printf '40000\n' | "${launcher[@]}" "$program" >"$work/201.crlf" || true
 printf 'abc\n' | "${launcher[@]}" "$program" >"$work/106.crlf" || true
 address_of() { sed -n "$2s/.*0x\([0-9A-F]\{8\}\)\r*\$/0x\1/p" "$1"; }
 check201=$(address_of "$work/201.crlf" 2)
 check106=$(address_of "$work/106.crlf" 2)
 into_main=$(address_of "$work/201.crlf" 4)
-printf '%s dialogue::main() dialogue/dialogue.cpp:%s\n%s main startup/main.cpp:%s\n' \
-  "$check201" "$range_line" "$into_main" "$main_line" >"$work/201.expected"
-printf '%s dialogue::main() dialogue/dialogue.cpp:%s\n%s main startup/main.cpp:%s\n' \
-  "$check106" "$io_line" "$into_main" "$main_line" >"$work/106.expected"
+[ -n "$check201" ] && [ -n "$check106" ] && [ -n "$into_main" ] || { echo "the program gave no reports"; cat "$work/201.crlf"; exit 1; }
+expected_lines "$check201" "$range_line" "$into_main" >"$work/201.expected"
+expected_lines "$check106" "$io_line" "$into_main" >"$work/106.expected"
 cat "$work/201.expected" "$work/106.expected" >"$work/both.expected"
-: >"$work/nothing"
+{ cat "$work/201.crlf"; printf 'please write down the 1\r\n'; cat "$work/106.crlf"; } >"$work/both"
+W=$work
 
+if [[ $program == *.exe ]]; then
+  # A Windows .exe's own reports: its image base must be read from its PE32+ header and added back.
+  row "a .exe's 201 names the range_check call"    0 "$W/201.expected"  "" "$W/201.crlf" symbolize -e "$program"
+  row "a .exe's 106 names the io_check call"       0 "$W/106.expected"  "" "$W/106.crlf" symbolize -e "$program"
+  row "a .exe's two reports, each in turn"         0 "$W/both.expected" "" "$W/both"     symbolize -e "$program"
+  row "a .exe with the look-up tool of its own choice" 0 "$W/201.expected" "" "$W/201.crlf" env -u ADDR2LINE timeout 20 "$perl" "$symbolizer" -e "$program"
+  if [ -n "$llvm" ]; then
+    row "a .exe's 201 with llvm-symbolizer"        0 "$W/201.expected"  "" "$W/201.crlf" with_llvm_symbolizer -e "$program"
+  else
+    skip "a .exe's 201 with llvm-symbolizer" "no llvm-symbolizer on PATH (Debian: llvm-14)"
+  fi
+  finish
+fi
+
+# The same report in the other saved forms.
 tr -d '\r' <"$work/201.crlf" >"$work/201.lf"
 # script(1) records through a terminal, which turns each LF into CR LF: lines end in CR CR LF.
 # Without script, or where it can open no pseudo-terminal, the typescript is made as it writes one.
@@ -55,7 +115,6 @@ grep -q $'\r\r$' "$work/201.typescript" || { echo "the typescript has no CR CR L
 sed -n '/Runtime error/,$p' "$work/201.crlf" >"$work/201.report"
 # A stop while the answer line is written leaves the report right after its buttons.
 { printf 'the answer is\r\n1 3 '; cat "$work/201.report"; } >"$work/201.after-text"
-{ cat "$work/201.crlf"; printf 'please write down the 1\r\n'; cat "$work/106.crlf"; } >"$work/both"
 # A line far longer than any report line, then a report on its end.
 { head -c 67108864 /dev/zero | tr '\0' x; cat "$work/201.report"; } >"$work/201.long-line"
 printf 'please write down the 1\r\n' >"$work/no-report"
@@ -72,8 +131,16 @@ mkdir -p "$work/stripped" "$work/prefix/bin"
 "$objcopy" --strip-debug "$program" "$work/without-lines"
 "$objcopy" --strip-unneeded "$work/without-lines" "$work/prefix/bin/toggle-solver"
 build_id=$(LC_ALL=C readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
-mkdir -p "$work/prefix/lib/debug/.build-id/${build_id:0:2}"
-"$objcopy" --only-keep-debug "$work/without-lines" "$work/prefix/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+debug_path=lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
+mkdir -p "$(dirname "$work/prefix/$debug_path")"
+"$objcopy" --only-keep-debug "$work/without-lines" "$work/prefix/$debug_path"
+# Compressed line information, as GCC 12's -gz and -gz=zlib write it (SHF_COMPRESSED sections);
+# and a stripped program whose debug file is compressed so, as Debian's dh_strip makes it.
+"$objcopy" --compress-debug-sections=zlib "$program" "$work/compressed"
+mkdir -p "$work/compressed-prefix/bin" "$(dirname "$work/compressed-prefix/$debug_path")"
+"$objcopy" --strip-unneeded "$program" "$work/compressed-prefix/bin/toggle-solver"
+"$objcopy" --only-keep-debug --compress-debug-sections=zlib "$program" "$work/compressed-prefix/$debug_path"
+LC_ALL=C readelf -SW "$work/compressed" | grep -Eq '\.debug_line .* C ' || { echo "objcopy left .debug_line uncompressed"; exit 1; }
 # Damaged headers: a file that ends in its ELF header, one whose section names claim 2^40 bytes,
 # and a Windows .exe of two bytes.
 printf '\177ELF, and no more' >"$work/damaged"
@@ -124,49 +191,63 @@ deep() { # walk-lines
 deep 257
 deep 258
 deep 200000
-
-failures=0
-# Runs the symbolizer on one input, and compares status, standard output and standard error.
-row() { # name status expected-stdout-file stderr-pattern input-file command...
-  local name=$1 status=$2 expected=$3 pattern=$4 input=$5
-  shift 5
-  local actual=0
-  "$@" <"$input" >"$work/out" 2>"$work/err" || actual=$?
-  # addr2line may add a discriminator to a line; the line is what counts.
-  sed -i 's/ (discriminator [0-9]*)$//' "$work/out"
-  local why=()
-  [ "$actual" = "$status" ] || why+=("status $actual, expected $status")
-  cmp -s "$work/out" "$expected" || why+=("standard output differs")
-  if [ "$status" = 0 ]; then
-    [ ! -s "$work/err" ] || why+=("standard error is not empty")
-  else
-    [ "$(wc -l <"$work/err")" = 1 ] || why+=("standard error is not one line")
-    grep -Eq "^toggle-solver-symbolize: .*($pattern)" "$work/err" || why+=("standard error does not say: $pattern")
-  fi
-  if [ ${#why[@]} -gt 0 ]; then
-    failures=$((failures + 1))
-    echo "FAIL $name: $(IFS=';'; echo "${why[*]}")"
-    echo "  expected standard output:"; sed 's/^/    /' "$expected"
-    echo "  standard output:"; sed 's/^/    /' "$work/out"
-    echo "  standard error:"; sed 's/^/    /' "$work/err"
-  else
-    echo "ok   $name"
-  fi
+# Reports cut short, as output truncated after some lines: after the line that repeats the first
+# address, and after 100 of the deepest report's backtrace lines; what each holds is looked up.
+sed -n '1,3p' "$work/201.crlf" >"$work/201.cut-short"
+head -n 1 "$work/201.expected" >"$work/201.cut-short.expected"
+head -n 103 "$work/deep-257" >"$work/deep.cut-short"
+head -n 101 "$work/deep-257.expected" >"$work/deep.cut-short.expected"
+# The help, which -h prints as --help does.
+symbolize --help >"$work/help"
+# Without -e: the symbolizer installed beside a program, with another program first on PATH; and
+# installed alone, with the program on PATH.
+mkdir -p "$work/installed" "$work/alone" "$work/on-path" "$work/program-on-path"
+cp "$symbolizer" "$work/installed/toggle-solver-symbolize"
+cp "$program" "$work/installed/toggle-solver"
+cp "$symbolizer" "$work/alone/toggle-solver-symbolize"
+cp /bin/true "$work/on-path/toggle-solver"
+cp "$program" "$work/program-on-path/toggle-solver"
+installed() { PATH="$work/on-path:$PATH" timeout 20 "$perl" "$work/installed/toggle-solver-symbolize" "$@"; }
+alone() { PATH="$work/program-on-path:$PATH" timeout 20 "$perl" "$work/alone/toggle-solver-symbolize" "$@"; }
+alone_without_program() { timeout 20 "$perl" "$work/alone/toggle-solver-symbolize" "$@"; }
+# A report file named like an option, given after --.
+cp "$work/201.crlf" "$work/-h"
+in_work() { (cd "$work" && "$@"); }
+# Look-up tools that answer one line short: the last line dropped, and the first function's.
+short_tool() { # name sed-command
+  printf '#!/bin/sh\n%q "$@" | sed %q\n' "$(command -v "$ADDR2LINE")" "$2" >"$work/$1"
+  chmod +x "$work/$1"
 }
+short_tool last-line-dropped '$d'
+short_tool function-dropped 2d
+# The program cut to lengths that end inside each part that is read of it: the file header, the
+# section headers, the sections. A file rewritten while it is read is read as one of these.
+size=$(stat -c %s "$program")
+truncated_lengths=(0 1 3 4 5 63 64 65 $((size / 4)) $((size / 2)) $((size - 1)))
+for length in "${truncated_lengths[@]}"; do head -c "$length" "$program" >"$work/cut-$length"; done
+# The addresses the stop key's report names with addr2line, for llvm-symbolizer to name alike.
+symbolize -e "$program" <"$work/0.crlf" >"$work/0.expected" 2>&1 || { cat "$work/0.expected"; exit 1; }
 
-perl=$(command -v perl)
-# The timeout only keeps a hanging case from hanging the suite.
-symbolize() { timeout 20 "$perl" "$symbolizer" "$@"; }
 # 48 MiB of address space in all: a reader that holds the 64 MiB line cannot run in it.
 in_bounded_memory() { (ulimit -v 49152 && "$@"); }
 without_look_up_tools() { env -u ADDR2LINE PATH=/nonexistent "$perl" "$symbolizer" "$@"; }
 to_full_output() { "$@" >/dev/full; }
-with_llvm_symbolizer() { ADDR2LINE=/nonexistent/addr2line symbolize "$@"; }
+# A file-size limit of 0 on an output file; standard error goes to a pipe, which no limit holds.
+to_size_limited_output() { (ulimit -f 0 && "$@" 2>&1 >"$work/size-limited") | cat >&2; }
 # A library preloaded, as faketime is under reprotest, would take the free descriptor 0 itself.
 with_input_closed() { (unset LD_PRELOAD; "$@" <&-); }
 # A pipe whose reader has closed before the first write, as after head -c0.
 to_gone_reader() { perl -e 'pipe(my $reader, my $writer) or die; close $reader; open(STDOUT, ">&", $writer) or die; exec @ARGV' timeout 20 "$perl" "$symbolizer" "$@"; }
-W=$work
+# Standard input as a pipe left non-blocking by whoever shares it, its input coming late in two parts.
+from_late_nonblocking_pipe() {
+  perl -e 'use Fcntl; local $/; my $input = <STDIN>; pipe(my $reader, my $writer) or die;
+    my $pid = fork // die;
+    if ($pid == 0) { close $reader; select undef, undef, undef, 0.3; syswrite $writer, substr($input, 0, 30);
+                     select undef, undef, undef, 0.3; syswrite $writer, substr($input, 30); exit 0 }
+    close $writer; open(STDIN, "<&", $reader) or die;
+    fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' "$@"
+}
+with_tool() { local tool=$1; shift; ADDR2LINE="$work/$tool" symbolize "$@"; }
 #   name                                             status expected            stderr says                       input             command
 row "201 names the range_check call (CR LF)"         0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$program"
 row "106 names the io_check call"                    0 "$W/106.expected"   ""                                "$W/106.crlf"     symbolize -e "$program"
@@ -180,6 +261,9 @@ row "a 64 MiB line in bounded memory"                0 "$W/201.expected"   ""   
 row "the longest report a build writes"              0 "$W/deep-257.expected" ""                             "$W/deep-257"     symbolize -e "$program"
 row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than 257 frames"      "$W/deep-258"     symbolize -e "$program"
 row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than 257 frames"      "$W/deep-200000"  symbolize -e "$program"
+row "a report cut short after its first address"     11 "$W/201.cut-short.expected" "0x${check201#0x} is cut short: it ends after 1 addresses, at 0x${check201#0x} in dialogue::main\(\)" "$W/201.cut-short" symbolize -e "$program"
+row "a report cut short in its backtrace"            11 "$W/deep.cut-short.expected" "is cut short: it ends after 101 addresses" "$W/deep.cut-short" symbolize -e "$program"
+row "standard input non-blocking, its input late"    0 "$W/201.expected"   ""                                "$W/201.crlf"     from_late_nonblocking_pipe timeout 20 "$perl" "$symbolizer" -e "$program"
 row "a missing report file"                          3 "$W/nothing"        "cannot read .*No such file"      "$W/nothing"      symbolize -e "$program" "$W/missing"
 row "a report file named with a line end"            3 "$W/nothing"        "cannot read '.*/a[\\]nb': No such file" "$W/nothing" symbolize -e "$program" "$W/a"$'\n'"b"
 row "a directory as report file"                     3 "$W/nothing"        "cannot read .*Is a directory"    "$W/nothing"      symbolize -e "$program" "$W/directory"
@@ -190,37 +274,51 @@ row "another program"                                6 "$W/nothing"        "/bin
 row "a damaged ELF file: its header cut short"       6 "$W/nothing"        "damaged' is a damaged ELF file"  "$W/201.crlf"     symbolize -e "$W/damaged"
 row "a damaged ELF file: a section of 2^40 bytes"    6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-section"
 row "a damaged Windows .exe of two bytes"            6 "$W/nothing"        "two-byte.exe' is a damaged Windows .exe" "$W/201.crlf" symbolize -e "$W/two-byte.exe"
+for length in "${truncated_lengths[@]}"; do
+  said=$([ "$length" -lt 4 ] && echo "is not a program" || echo "is a damaged ELF file")
+  row "the program cut to $length bytes"             6 "$W/nothing"        "cut-$length' $said"              "$W/201.crlf"     symbolize -e "$W/cut-$length"
+done
 row "another build: a check outside the dialogue"    6 "$W/nothing"        "lies in main, not in the dialogue" "$W/check-in-main" symbolize -e "$program"
 row "another build: the last address not in main"    6 "$W/nothing"        "not in main"                     "$W/last-in-dialogue" symbolize -e "$program"
 row "another build: an address in no routine"        6 "$W/nothing"        "does not resolve"                "$W/in-no-routine" symbolize -e "$program"
 row "stripped, its debug file missing"               7 "$W/nothing"        "stripped and no debug file has its build ID [(][.]build-id/../[0-9a-f]+[.]debug under lib/debug beside its prefix or /usr/lib/debug[)]: .* with -e, or install toggle-solver-dbgsym for the packaged one\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
 row "built without line information"                 10 "$W/nothing"       "without-lines' was built without line information; build it with -g\$" "$W/201.crlf" symbolize -e "$W/without-lines"
 row "a debug file without line information"          10 "$W/nothing"       "its debug file .* has none; build it with -g\$" "$W/201.crlf" symbolize -e "$W/prefix/bin/toggle-solver"
+row "compressed line information (-gz)"              0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed"
+row "stripped, its debug file compressed"            0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed-prefix/bin/toggle-solver"
 row "the credit line across two 64 KiB chunks"       7 "$W/nothing"        "straddling' is stripped and has no build ID" "$W/201.crlf" symbolize -e "$W/straddling"
 row "the credit line broken there"                   6 "$W/nothing"        "straddling-broken' is not toggle-solver" "$W/201.crlf" symbolize -e "$W/straddling-broken"
 row "a FIFO as the program"                          5 "$W/nothing"        "fifo' is not a regular file"     "$W/201.crlf"     symbolize -e "$W/fifo"
 row "/dev/zero as the program"                       5 "$W/nothing"        "/dev/zero' is not a regular file" "$W/201.crlf"    symbolize -e /dev/zero
 row "a missing program"                              5 "$W/nothing"        "cannot use .*No such file"       "$W/201.crlf"     symbolize -e "$W/missing"
 row "NUL bytes in the input"                         4 "$W/nothing"        "NUL byte at offset 25"           "$W/nul"          symbolize -e "$program"
+row "-eEXECUTABLE as one argument"                   0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e"$program"
+row "-e after the report file"                       0 "$W/201.expected"   ""                                "$W/nothing"      symbolize "$W/201.crlf" -e "$program"
+row "-- before a report file named -h"               0 "$W/201.expected"   ""                                "$W/nothing"      in_work symbolize -e "$program" -- -h
+row "-h prints the help"                             0 "$W/help"           ""                                "$W/201.crlf"     symbolize -h
+row "-e without an executable"                       2 "$W/nothing"        "-e needs an executable"          "$W/201.crlf"     symbolize -e
 row "an unknown option"                              2 "$W/nothing"        "unknown option '-x'"             "$W/201.crlf"     symbolize -x
+row "without -e: the program beside it, not on PATH" 0 "$W/201.expected"   ""                                "$W/201.crlf"     installed
+row "without -e: none beside it, the one on PATH"    0 "$W/201.expected"   ""                                "$W/201.crlf"     alone
+row "without -e: none beside it nor on PATH"         5 "$W/nothing"        "no toggle-solver beside this script or on PATH" "$W/201.crlf" env PATH=/nonexistent "$perl" "$W/alone/toggle-solver-symbolize"
 row "no look-up tool"                                8 "$W/nothing"        "neither .* nor llvm-symbolizer"  "$W/201.crlf"     without_look_up_tools -e "$program"
+row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool last-line-dropped -e "$program"
+row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool function-dropped -e "$program"
 row "output that cannot be written"                  9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize -e "$program"
+row "help that cannot be written"                    9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize --help
+row "a cut-short report's lines unwritable"          9 "$W/nothing"        "cannot write the output: No space" "$W/201.cut-short" to_full_output symbolize -e "$program"
+row "output under a file-size limit of 0"            9 "$W/nothing"        "cannot write the output: File too large" "$W/201.crlf" to_size_limited_output symbolize -e "$program"
 row "output to a pipe whose reader has gone"         9 "$W/nothing"        "cannot write the output: Broken pipe" "$W/201.crlf" to_gone_reader -e "$program"
 # A stop key's report starts where the key was taken, in a console routine, and is of this build.
-status=0
-symbolize -e "$program" <"$work/0.crlf" >"$work/out" 2>"$work/err" || status=$?
-if [ $status = 0 ] && [ ! -s "$work/err" ] &&
-   head -n 1 "$work/out" | grep -Eq '^0x[0-9A-F]{8} console::.* console/[a-z_]+\.cpp:[0-9]+' &&
-   tail -n 1 "$work/out" | grep -Eq "^$into_main main startup/main\.cpp:$main_line\b"; then
+if head -n 1 "$work/0.expected" | grep -Eq '^0x[0-9A-F]{8} console::.* console/[a-z_]+\.cpp:[0-9]+$' &&
+   tail -n 1 "$work/0.expected" | grep -Eq "^$into_main main startup/main\.cpp:$main_line\$"; then
   echo "ok   a stop key's report, from a console routine"
 else
   failures=$((failures + 1))
-  echo "FAIL a stop key's report, from a console routine: status $status"
-  echo "  standard output:"; sed 's/^/    /' "$work/out"
-  echo "  standard error:"; sed 's/^/    /' "$work/err"
+  echo "FAIL a stop key's report, from a console routine:"; sed 's/^/    /' "$work/0.expected"
 fi
 # The manual page lists the statuses that --help makes from the script's table.
-help_statuses=$(symbolize --help | sed -n '/^Exit status:/,$s/^  \([0-9]*\) .*/\1/p' | tr '\n' ' ')
+help_statuses=$(sed -n '/^Exit status:/,$s/^  \([0-9]*\) .*/\1/p' "$work/help" | tr '\n' ' ')
 page_statuses=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH EXAMPLES/s/^\.B \([0-9]*\)$/\1/p' "$source_dir/man/toggle-solver-symbolize.1.in" | tr '\n' ' ')
 if [ "$help_statuses" = "$page_statuses" ] && [ -n "$help_statuses" ]; then
   echo "ok   the manual page lists the statuses of --help"
@@ -228,8 +326,43 @@ else
   failures=$((failures + 1))
   echo "FAIL the manual page lists the statuses $page_statuses, --help $help_statuses"
 fi
-if command -v llvm-symbolizer >/dev/null; then
-row "llvm-symbolizer in addr2line's form"            0 "$W/201.expected"   ""                                "$W/201.crlf"     with_llvm_symbolizer -e "$program"
+# llvm-symbolizer, where addr2line is not found, names the same functions and lines.
+if [ -n "$llvm" ]; then
+  row "llvm-symbolizer: 201 as addr2line names it"   0 "$W/201.expected"   ""                                "$W/201.crlf"     with_llvm_symbolizer -e "$program"
+  row "llvm-symbolizer: 106 as addr2line names it"   0 "$W/106.expected"   ""                                "$W/106.crlf"     with_llvm_symbolizer -e "$program"
+  row "llvm-symbolizer: a stop key's report alike"   0 "$W/0.expected"     ""                                "$W/0.crlf"       with_llvm_symbolizer -e "$program"
+  # Only under the name that Debian's llvm-N packages give it, as where the llvm package is missing.
+  mkdir "$work/versioned"
+  ln -s "$(command -v "$llvm")" "$work/versioned/llvm-symbolizer-99"
+  only_versioned_llvm() { ADDR2LINE=/nonexistent/addr2line PATH="$work/versioned" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
+  row "llvm-symbolizer-N alone, as llvm-N installs it" 0 "$W/201.expected" ""                             "$W/201.crlf"     only_versioned_llvm -e "$program"
+else
+  skip "llvm-symbolizer names what addr2line names" "no llvm-symbolizer on PATH (Debian: llvm-14)"
 fi
-[ $failures -eq 0 ] || { echo "$failures of the cases above failed"; exit 1; }
-echo "every case as expected"
+# Windows image bases, of a PE32 and a PE32+ program built here: a report of two addresses, in a
+# routine and in main, looks up to what that Windows toolchain's addr2line names there.
+windows_row() { # triple symbol-prefix image-base
+  local compiler=$1-w64-mingw32-gcc
+  if ! command -v "$compiler" >/dev/null; then
+    skip "a $1 Windows program's image base" "no $compiler (Debian: gcc-mingw-w64-${1/_/-}-posix)"
+    return
+  fi
+  printf '__attribute__((noinline)) int leaf(int x) { return x + 1; }\nint main(void) { return leaf(2); }\n' >"$work/tiny.c"
+  (cd "$work" && "$compiler" -g -O0 tiny.c -o "tiny-$1.exe")
+  local leaf main
+  leaf=$("$1-w64-mingw32-nm" "$work/tiny-$1.exe" | awk -v name="$2leaf" '$3 == name { print $1 }')
+  main=$("$1-w64-mingw32-nm" "$work/tiny-$1.exe" | awk -v name="$2main" '$3 == name { print $1 }')
+  local at_leaf=$((0x$leaf - $3 + 1)) at_main=$((0x$main - $3 + 4))
+  printf 'Runtime error 0 at 0x%08X\r\n  0x%08X\r\n  0x%08X\r\n\r\n' $at_leaf $at_leaf $at_main >"$work/tiny-$1.report"
+  "$1-w64-mingw32-addr2line" -f -C -e "$work/tiny-$1.exe" "$(printf '0x%x' $((0x$leaf)))" "$(printf '0x%x' $((0x$main + 3)))" \
+    | paste -d' ' - - | awk -v a="$(printf '0x%08X' $at_leaf)" -v b="$(printf '0x%08X' $at_main)" '{ print (NR == 1 ? a : b) " " $0 }' \
+    >"$work/tiny-$1.expected"
+  if ! grep -q '^0x[0-9A-F]* main .*tiny\.c:2$' "$work/tiny-$1.expected"; then
+    failures=$((failures + 1))
+    echo "FAIL tiny-$1.exe looks up to no line of main:"; sed 's/^/    /' "$work/tiny-$1.expected"
+  fi
+  row "a $1 Windows program's image base ($3)"      0 "$work/tiny-$1.expected" "" "$work/tiny-$1.report" env ADDR2LINE="$1-w64-mingw32-addr2line" timeout 20 "$perl" "$symbolizer" -e "$work/tiny-$1.exe"
+}
+windows_row i686 _ $((0x400000))
+windows_row x86_64 "" $((0x140000000))
+finish
