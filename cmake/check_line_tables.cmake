@@ -22,11 +22,15 @@ if(sections MATCHES "[.]zdebug_line[ \t\n]")
                       "-gz=zlib-gnu or --compress-debug-sections=zlib-gnu), in which addr2line cannot look its "
                       "reports up: compress with -gz or -Wl,--compress-debug-sections=zlib instead")
 endif()
-set(lines "")
+set(found -1)
 if(sections MATCHES "[.]debug_line[ \t\n]")
-  execute_process(COMMAND ${lines_command} OUTPUT_VARIABLE lines ERROR_QUIET)
+  execute_process(COMMAND ${lines_command} OUTPUT_VARIABLE lines RESULT_VARIABLE status ERROR_QUIET)
+  string(FIND "${lines}" "${SOURCE}" found)
+  # LLVM's readelf, which CMake takes for clang, dumps no DWARF: the section is all it can show.
+  if(NOT status EQUAL 0)
+    set(found 0)
+  endif()
 endif()
-string(FIND "${lines}" "${SOURCE}" found)
 if(found EQUAL -1)
   # Removed, so that the next build links it again and fails again instead of taking it as built.
   file(REMOVE ${PROGRAM})
