@@ -1,45 +1,106 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
-# Show that a user's own flags are kept where they do not break the report: a _FORTIFY_SOURCE
-# level given wins with no warning, -fomit-frame-pointer is overridden with one line that says so
-# and the report keeps its four lines, and a flag under which no report could be looked up is
-# refused at configure, naming the flag.
+# Show that a user's own flags are kept where they do not break the report, however and wherever
+# they are given: a _FORTIFY_SOURCE level given wins with no warning; -fomit-frame-pointer, in
+# CXXFLAGS or in a build type's own flags, is overridden with one line that says so and the report
+# keeps its four lines; a flag under which no report could be looked up is refused at configure,
+# naming the flag, or, however else it is written, fails the build; compressed debug information
+# builds, and its reports look up.
 # Arguments: the source tree and the C++ compiler.
 set -euo pipefail
 source_dir=$1
 compiler=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "$*"; exit 1; }
+failures=0
+fail() { echo "$case_name: $*"; failures=$((failures + 1)); }
 # CMake wraps a message's words over lines; compare them as one line.
 says() { tr -s ' \n' '  ' <"$1" | grep -qF -- "$2"; }
 
-configure() { # name, then environment assignments
-  local name=$1; shift
-  env "$@" CXX="$compiler" cmake -S "$source_dir" -B "$scratch/$name" -DTOGGLE_TESTS=OFF -DTOGGLE_WERROR=ON \
-    >"$scratch/$name.configure" 2>&1
+# The report of a failed check: its heading, two addresses and a blank line; the first address
+# looks up to the dialogue's source.
+report_looks_up() { # build directory
+  local program=$1/toggle-solver report address
+  [ -x "$program" ] || program=$1/Release/toggle-solver
+  report=$(printf '40000\n' | "$program" | tr -d '\r' || true)
+  [ "$(printf '%s\n' "$report" | grep -c '^  0x')" = 2 ] || { fail "the report lost a line: $report"; return; }
+  address=$(printf '%s\n' "$report" | sed -n 's/^Runtime error 201 at \(0x[0-9A-F]*\)$/\1/p')
+  addr2line -e "$program" "$address" | grep -q '^dialogue/dialogue[.]cpp:[0-9]' \
+    || fail "the report's $address does not look up: $(addr2line -e "$program" "$address")"
+}
+
+# One case: its name, what must come of it, then environment assignments, then -- and cmake's
+# own arguments. What must come of it:
+#   kept              it builds, with the -D_FORTIFY_SOURCE=3 given and not ours
+#   overridden        it builds, configure says once that -fomit-frame-pointer is overridden
+#   refused:FLAG      configure fails and names FLAG
+#   unlinked          configure or the build fails, saying to strip at install instead
+#   unreadable        the build fails, saying that addr2line cannot read .zdebug_line
+#   looks-up          it builds
+# and every build that succeeds gives a report that looks up.
+run_case() {
+  case_name=$1
+  local expected=$2 environment=() build=$scratch/$1 failures_before=$failures
+  shift 2
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do environment+=("$1"); shift; done
+  shift
+  if ! env "${environment[@]}" CXX="$compiler" cmake -S "$source_dir" -B "$build" -DTOGGLE_TESTS=OFF \
+         -DTOGGLE_WERROR=ON "$@" >"$build.configure" 2>&1; then
+    case $expected in
+      refused:*) says "$build.configure" "${expected#refused:} " || fail "configure did not name ${expected#refused:}" ;;
+      unlinked) says "$build.configure" "strip at install instead" || fail "configure failed without saying why" ;;
+      *) fail "configure failed" ;;
+    esac
+    [ $failures = "$failures_before" ] || cat "$build.configure"
+    return
+  fi
+  case $expected in refused:*) fail "configure took it"; return ;; esac
+  if ! cmake --build "$build" --config Release --target toggle-solver >"$build.build" 2>&1; then
+    if [ "$expected" = unlinked ] || [ "$expected" = unreadable ]; then
+      local why="strip at install instead"
+      [ "$expected" = unlinked ] || why="(.zdebug_line,"
+      says "$build.build" "$why" || { cat "$build.build"; fail "the build failed without saying why"; }
+      # Left there it would be taken as built by the next build, and run by the tests.
+      [ ! -e "$build/toggle-solver" ] || fail "the program without line tables was left in the build tree"
+    else
+      cat "$build.build"; fail "the build failed"
+    fi
+    return
+  fi
+  case $expected in unlinked | unreadable) fail "it built a program whose reports cannot be looked up"; return ;; esac
+  if [ "$expected" = overridden ]; then
+    [ "$(grep -c -- "-fomit-frame-pointer is overridden" "$build.configure")" = 1 ] \
+      || { cat "$build.configure"; fail "configure did not say once that -fomit-frame-pointer is overridden"; }
+  fi
+  if [ "$expected" = kept ]; then
+    local flags=$build/dialogue/CMakeFiles/dialogue.dir/flags.make
+    grep -q -- "-D_FORTIFY_SOURCE=3" "$flags" && ! grep -q -- "-D_FORTIFY_SOURCE=2" "$flags" \
+      || fail "the level given is not the one built with"
+  fi
+  report_looks_up "$build"
 }
 
 # Warnings are errors, so a redefined _FORTIFY_SOURCE fails the build.
-configure kept CXXFLAGS="-O2 -fomit-frame-pointer -D_FORTIFY_SOURCE=3" \
-  || { cat "$scratch/kept.configure"; fail "kept: the configure step failed"; }
-[ "$(grep -c -- "-fomit-frame-pointer is overridden" "$scratch/kept.configure")" = 1 ] \
-  || { cat "$scratch/kept.configure"; fail "kept: configure did not say once that -fomit-frame-pointer is overridden"; }
-cmake --build "$scratch/kept" --target toggle-solver >"$scratch/kept.build" 2>&1 \
-  || { cat "$scratch/kept.build"; fail "kept: the build failed"; }
-flags=$scratch/kept/dialogue/CMakeFiles/dialogue.dir/flags.make
-grep -q -- "-D_FORTIFY_SOURCE=3" "$flags" && ! grep -q -- "-D_FORTIFY_SOURCE=2" "$flags" \
-  || fail "kept: the level given is not the one built with"
-report=$(printf '40000\n' | "$scratch/kept/toggle-solver" | tr -d '\r' || true)
-[ "$(printf '%s\n' "$report" | grep -c '^  0x')" = 2 ] || fail "kept: the report lost a line: $report"
-
-refused() { # name flag environment-assignment
-  local name=$1 flag=$2; shift 2
-  if configure "$name" "$@"; then fail "$name: configure took $flag"; fi
-  says "$scratch/$name.configure" "$flag " || { cat "$scratch/$name.configure"; fail "$name: configure did not name $flag"; }
-}
-refused stripped -s LDFLAGS=-s
-refused stripped-by-the-linker -Wl,--strip-all LDFLAGS=-Wl,--strip-all
-refused split -gsplit-dwarf CXXFLAGS=-gsplit-dwarf
+run_case kept kept CXXFLAGS="-O2 -D_FORTIFY_SOURCE=3" --
+run_case omitted-frame-pointer overridden CXXFLAGS="-O2 -fomit-frame-pointer" --
+run_case build-type-flags overridden -- -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -fomit-frame-pointer"
+if command -v ninja >/dev/null; then
+  run_case multi-configuration overridden -- -G "Ninja Multi-Config" "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -DNDEBUG -fomit-frame-pointer"
+else
+  echo "multi-configuration: skipped, ninja is not installed"
+fi
+run_case stripped refused:-s LDFLAGS=-s --
+run_case stripped-by-the-linker refused:-Wl,-s LDFLAGS=-Wl,-s --
+run_case stripped-all refused:-Wl,--strip-all LDFLAGS=-Wl,--strip-all --
+run_case split refused:-gsplit-dwarf CXXFLAGS=-gsplit-dwarf --
+run_case stripped-among-others unlinked LDFLAGS=-Wl,-O1,-s --
+run_case stripped-after-relro unlinked LDFLAGS=-Wl,-z,relro,-s --
+run_case stripped-by-xlinker unlinked "LDFLAGS=-Xlinker --strip-all" --
+run_case debug-stripped-among-others unlinked LDFLAGS=-Wl,--strip-debug,-O1 --
+run_case stripped-in-the-build-type unlinked -- -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Wl,-O1,-s
+run_case compressed looks-up CXXFLAGS=-gz --
+run_case compressed-by-zlib looks-up CXXFLAGS=-gz=zlib LDFLAGS=-Wl,--compress-debug-sections=zlib --
+run_case compressed-the-gnu-way unreadable LDFLAGS=-Wl,--compress-debug-sections=zlib-gnu --
+[ $failures = 0 ] || exit 1
 echo "a user's flags: kept, overridden and refused as they should be"
