@@ -11,7 +11,7 @@
 # warning; and, unpacked into a scratch root, the program runs a transcript and its report is
 # looked up through the dbgsym package. A second build, in another directory and under another
 # umask, time zone and locale, makes the same .deb files; and DEB_BUILD_OPTIONS nocheck, nostrip
-# and parallel=N are honoured.
+# and parallel=N are honoured, and so is a SOURCE_DATE_EPOCH that the user gives.
 # Argument, optional: the number of jobs of each build (default: the processors).
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -129,9 +129,15 @@ for package in "${packages[@]}"; do
 done
 grep -q 'Test project' "$other/build.log" && fail "DEB_BUILD_OPTIONS=nocheck ran the tests"
 
-# nostrip: the program keeps its debug information and no dbgsym package is made.
+# nostrip: the program keeps its debug information and no dbgsym package is made. A
+# SOURCE_DATE_EPOCH that the user gives dates every entry instead of the changelog.
 kept=$scratch/kept
-package_build "$kept" 022 DEB_BUILD_OPTIONS="nostrip nocheck parallel=2"
+given_time=1700000000
+package_build "$kept" 022 SOURCE_DATE_EPOCH=$given_time DEB_BUILD_OPTIONS="nostrip nocheck parallel=2"
+given_date=$(TZ=UTC date -d "@$given_time" '+%Y-%m-%d %H:%M')
+while read -r _ _ _ day time entry _; do
+  [ "$day $time" = "$given_date" ] || fail "with SOURCE_DATE_EPOCH=$given_time, $entry is dated $day $time, not $given_date"
+done < <(TZ=UTC dpkg-deb -c "$kept/toggle-solver_${version}_$architecture.deb")
 grep -q 'make -j2' "$kept/build.log" || fail "the build did not run 2 jobs, as parallel=2 asks"
 [ ! -e "$kept/toggle-solver-dbgsym_${version}_$architecture.deb" ] || fail "DEB_BUILD_OPTIONS=nostrip made a dbgsym package"
 dpkg -x "$kept/toggle-solver_${version}_$architecture.deb" "$kept/root"
