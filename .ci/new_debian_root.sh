@@ -171,6 +171,13 @@ for line in "${package[@]}"; do
     step "printf '40000\\n' | toggle-solver | toggle-solver-symbolize" "$work/package.log"
     cat "$work/package.log"
     grep -q ' main startup/main.cpp:[0-9]*$' "$work/package.log" || fail "the packaged program's report did not look up"
+    # Without the dbgsym package the symbolizer names it, for the program is the package's.
+    step "dpkg -r toggle-solver-dbgsym" "$work/package.log"
+    status=0
+    in_package_tree "printf '40000\\n' | toggle-solver | toggle-solver-symbolize" >"$work/package.log" 2>&1 || status=$?
+    [ $status = 7 ] && grep -q "it is the package toggle-solver's: install toggle-solver-dbgsym\$" "$work/package.log" \
+      || { cat "$work/package.log"; fail "without the dbgsym package the symbolizer gave $status and not its way out"; }
+    in_package_tree "dpkg -i ../toggle-solver-dbgsym_*.deb" >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "the dbgsym package would not install again"; }
   fi
 done
 [ ! -e "$root/usr/bin/toggle-solver" ] || fail "apt-get remove left /usr/bin/toggle-solver"

@@ -126,8 +126,11 @@ sed "s/${check201#0x}/00000010/" "$work/201.crlf" >"$work/in-no-routine"
 sed "s/${into_main#0x}/${check201#0x}/" "$work/201.crlf" >"$work/last-in-dialogue"
 # Stripped as the install strips it; and, keeping its symbols, as a build without -g leaves it,
 # alone and with a debug file of its own that holds no lines either.
-mkdir -p "$work/stripped" "$work/prefix/bin"
+mkdir -p "$work/stripped" "$work/prefix/bin" "$work/stripped-build"
 "$objcopy" --strip-unneeded "$program" "$work/stripped/toggle-solver"
+# Stripped by hand in a build tree, which a CMakeCache.txt marks.
+"$objcopy" --strip-unneeded "$program" "$work/stripped-build/toggle-solver"
+: >"$work/stripped-build/CMakeCache.txt"
 "$objcopy" --strip-debug "$program" "$work/without-lines"
 "$objcopy" --strip-unneeded "$work/without-lines" "$work/prefix/bin/toggle-solver"
 build_id=$(LC_ALL=C readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
@@ -281,7 +284,8 @@ done
 row "another build: a check outside the dialogue"    6 "$W/nothing"        "lies in main, not in the dialogue" "$W/check-in-main" symbolize -e "$program"
 row "another build: the last address not in main"    6 "$W/nothing"        "not in main"                     "$W/last-in-dialogue" symbolize -e "$program"
 row "another build: an address in no routine"        6 "$W/nothing"        "does not resolve"                "$W/in-no-routine" symbolize -e "$program"
-row "stripped, its debug file missing"               7 "$W/nothing"        "stripped and no debug file has its build ID [(][.]build-id/../[0-9a-f]+[.]debug under lib/debug beside its prefix or /usr/lib/debug[)]: .* with -e, or install toggle-solver-dbgsym for the packaged one\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
+row "stripped at install, its debug file missing"   7 "$W/nothing"        "stripped and no debug file has its build ID [(][.]build-id/../[0-9a-f]+[.]debug under lib/debug beside its prefix or /usr/lib/debug[)]: it was installed stripped [(]cmake --install --strip[)]: name the unstripped program of the build tree it was installed from with -e\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
+row "stripped in its build tree"                     7 "$W/nothing"        "stripped-build/toggle-solver' is stripped and no debug file has its build ID .*: it lies in the build tree '.*/stripped-build' but was stripped since: build it again there [(]cmake --build[)], which gives the same code with its line tables, and name it with -e\$" "$W/201.crlf" symbolize -e "$W/stripped-build/toggle-solver"
 row "built without line information"                 10 "$W/nothing"       "without-lines' was built without line information; build it with -g\$" "$W/201.crlf" symbolize -e "$W/without-lines"
 row "a debug file without line information"          10 "$W/nothing"       "its debug file .* has none; build it with -g\$" "$W/201.crlf" symbolize -e "$W/prefix/bin/toggle-solver"
 row "compressed line information (-gz)"              0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed"
