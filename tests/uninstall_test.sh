@@ -25,6 +25,8 @@ uninstall() {
   said=$(<"$scratch/said")
   return $status
 }
+# CMake wraps an error's words over lines as the paths in it fall; what it said, taken as one line.
+says() { tr -s ' \n' '  ' <<<"$said" | grep -q -- "$1"; }
 # Every file and symlink below a directory, one per NUL, with its content, so two trees compare.
 snapshot() { (cd "$1" && find . ! -type d -print0 | sort -z | xargs -0r sha256sum --); }
 someone_elses() { for file; do mkdir -p "$(dirname "$file")"; echo "someone else's $file" >"$file"; done; }
@@ -50,7 +52,7 @@ case_symlinked_directory() {
   mkdir "$scratch/mine" && cp "$docs"/* "$scratch/mine/" && rm -r "$docs" && ln -s "$scratch/mine" "$docs"
   uninstall || fail "the uninstall failed: $said"
   kept "$scratch/mine/toggle-solver.1.gz" "$scratch/mine/toggle-solver-symbolize.1.gz"
-  grep -q "share/man/man1.* is now a symlink" <<<"$said" || fail "no reason given: $said"
+  says "share/man/man1.* is now a symlink" || fail "no reason given: $said"
   [ ! -e "$scratch/p/bin/toggle-solver" ] || fail "the uninstall left the program"
 }
 
@@ -76,12 +78,12 @@ case_edited_record() {
   cp "$record" "$scratch/record"
   echo "file 00 $(printf '%s' "$scratch/p/bin/toggle-solver" | od -An -tx1 | tr -d ' \n') /etc" >>"$record"
   if uninstall; then fail "the uninstall took a line that no install writes"; fi
-  grep -q "is none that an install writes" <<<"$said" || fail "no reason given: $said"
+  says "is none that an install writes" || fail "no reason given: $said"
   [ -e "$scratch/p/bin/toggle-solver" ] || fail "the uninstall that refused removed a file"
   cp "$scratch/record" "$record"
   uninstall || fail "the uninstall failed: $said"
   kept "$scratch/victim"
-  grep -q "victim\": it is not below the install's root" <<<"$said" || fail "no reason given: $said"
+  says "victim\": it is not below the install's root" || fail "no reason given: $said"
   gone_below "$scratch/p"
 }
 
@@ -124,7 +126,7 @@ case_no_record() {
   install_tree --prefix "$scratch/p"
   rm "$record"
   if uninstall; then fail "the uninstall ran without a record"; fi
-  grep -q "does not exist: no install from" <<<"$said" || fail "no reason given: $said"
+  says "does not exist: no install from" || fail "no reason given: $said"
   [ -e "$scratch/p/bin/toggle-solver" ] || fail "the uninstall removed a file"
 }
 
