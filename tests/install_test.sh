@@ -49,7 +49,7 @@ for option in "" --strip; do
   if readelf -S "$program" | grep -q '\.debug_'; then fail "installed with --strip, the program is not stripped"; fi
   status=0
   message=$(printf '%s\n' "$report" | "$symbolizer" 2>&1) || status=$?
-  [ "$status" = 7 ] && grep -q 'no debug file has its build ID.* with -e, or install toggle-solver-dbgsym' <<<"$message" \
+  [ "$status" = 7 ] && grep -q 'no debug file has its build ID.*: it was installed stripped (cmake --install --strip): name the unstripped program of the build tree it was installed from with -e$' <<<"$message" \
     || fail "stripped, with no debug file, the symbolizer ended with $status: $message"
   looks_up "stripped, with the unstripped program of the build tree" -e "$built_program"
   id=$(LC_ALL=C readelf -n "$program" | sed -n 's/^ *Build ID: //p')
