@@ -34,7 +34,9 @@ if has "$dynamic" '\(NEEDED\)'; then
   check "stack guards (__stack_chk_fail imported)" has "$imports" ' UND __stack_chk_fail'
 fi
 # GCC names its options in each unit's producer; clang names none, and then the import must do.
-ours=$(grep -E -- ' -O| -g' <<<"$producers" || true)
+# GCC's link-time units are named GNU GIMPLE and list no options of their own units; the options
+# of those are checked where they are named.
+ours=$(grep -E -- ' -O| -g' <<<"$producers" | grep -v '^GNU GIMPLE ' || true)
 if [ -n "$ours" ]; then
   without=$(grep -v -- '-fstack-protector-strong' <<<"$ours" || true)
   check "stack guards in every unit (-fstack-protector-strong in DW_AT_producer)" test -z "$without"
