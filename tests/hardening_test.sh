@@ -16,7 +16,12 @@ header=$(LC_ALL=C "$readelf" -h -W "$program")
 dynamic=$(LC_ALL=C "$readelf" -d -W "$program")
 segments=$(LC_ALL=C "$readelf" -l -W "$program")
 imports=$(LC_ALL=C "$readelf" --dyn-syms -W "$program")
-producers=$({ LC_ALL=C "$readelf" --debug-dump=info "$program" 2>/dev/null || true; } | sed -n 's/.*DW_AT_producer *:.*: //p' | sort -u)
+# The producer of each unit of the program's own code, which its name tells: the sanitizers' runtime
+# links in a unit of its own, built without the guards.
+producers=$({ LC_ALL=C "$readelf" --debug-dump=info "$program" 2>/dev/null || true; } | awk '
+  /DW_TAG_compile_unit/ { producer = ""; named = 0; next }
+  /DW_AT_producer/ { sub(/.*DW_AT_producer *:.*: /, ""); producer = $0; next }
+  /DW_AT_name/ && !named { named = 1; if ($NF ~ /^(console|dialogue|solver|startup)\//) print producer }' | sort -u)
 
 # Each check: what is promised, and the command that succeeds when the program has it.
 check() { # promise, then the check
@@ -34,9 +39,9 @@ if has "$dynamic" '\(NEEDED\)'; then
   check "stack guards (__stack_chk_fail imported)" has "$imports" ' UND __stack_chk_fail'
 fi
 # GCC names its options in each unit's producer; clang names none, and then the import must do.
-# GCC's link-time units are named GNU GIMPLE and list no options of their own units; the options
-# of those are checked where they are named.
-ours=$(grep -E -- ' -O| -g' <<<"$producers" | grep -v '^GNU GIMPLE ' || true)
+# GCC's link-time units (GNU GIMPLE) name none of their units' options, nor a file of ours; the
+# options are checked where the units are named.
+ours=$(grep -E -- ' -O| -g' <<<"$producers" || true)
 if [ -n "$ours" ]; then
   without=$(grep -v -- '-fstack-protector-strong' <<<"$ours" || true)
   check "stack guards in every unit (-fstack-protector-strong in DW_AT_producer)" test -z "$without"
