@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "console/end.hpp"
 #include "console/error_numbers.hpp"
 #include "console/output.hpp"
 #include "console/state.hpp"
@@ -95,12 +96,17 @@ void take_pending_stop() {
   stop_for_key(reinterpret_cast<code_address>(__builtin_return_address(0)), caller_frame(current_frame()));
 }
 
-void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
+void stop_with_report(std::uint16_t number, code_address point, const frame* stopped_frame) {
   state.run_ending = true;
   state.error_number = number;
   state.exit_code = number;
   state.error_address = point;
   state.error_frame = stopped_frame;
+  write_report();
+}
+
+void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
+  stop_with_report(number, point, stopped_frame);
   end_run();
 }
 
@@ -111,7 +117,6 @@ void normal_end() {
 }
 
 void end_run() {
-  if (state.error_address != 0) write_report();
   // Nothing is flushed or closed: every statement and report line has already been handed over.
   if (state.taken_stop_key != no_stop_key) end_process_after_stop_key(state.taken_stop_key);
   end_process(state.exit_code % 256);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+// The stops that the checks make, and the normal end, which the dialogue calls beside them.
+#include "console/end.hpp"
 #include "console/frame.hpp"
 #include "console/state.hpp"
 #include "console/system.hpp"
@@ -27,11 +29,7 @@ inline constexpr int kWalkLinesAtMost = 257;
 // Takes a pending stop key, if there is one, stopping the run at the caller's point and frame.
 [[gnu::noinline]] void take_pending_stop();
 
-[[noreturn]] void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame);
-[[noreturn]] void normal_end();
-[[noreturn]] void end_run();
-
-// The error report on the report channel; used by end_run.
+// The error report on the report channel; written by stop_with_report.
 void write_report();
 
 }  // namespace console
