@@ -18,8 +18,7 @@ void stop_with_report(std::uint16_t number, code_address point, const frame* sto
 // Stops the run so, and ends the process with the number as its status.
 [[noreturn]] void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame);
 [[noreturn]] void normal_end();
-// Ends the process, flushing and closing nothing: by the key whose stop was taken, or with the
-// run's status.
+// Ends the process with the run's status, flushing and closing nothing.
 [[noreturn]] void end_run();
 
 }  // namespace console

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The toggle-solver developers
 // SPDX-License-Identifier: MIT
-// The checks, the error stop with its report, and the one end of every run.
+// The range and I/O checks, and the error report that a stop writes.
 #pragma once
 
 #include <cstdint>
@@ -26,8 +26,6 @@ inline constexpr int kWalkLinesAtMost = 257;
 // Ends a read or write statement: returns when no I/O error is pending, else stops with it.
 // A stop key that came since the last read or write call is taken here.
 [[gnu::noinline]] void io_check();
-// Takes a pending stop key, if there is one, stopping the run at the caller's point and frame.
-[[gnu::noinline]] void take_pending_stop();
 
 // The error report on the report channel; written by stop_with_report.
 void write_report();
