@@ -4,8 +4,8 @@
 #include "console/input.hpp"
 
 #include "console/error_numbers.hpp"
-#include "console/run.hpp"
 #include "console/state.hpp"
+#include "console/stop_keys.hpp"
 #include "console/system.hpp"
 
 namespace console {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "console/error_numbers.hpp"
-#include "console/run.hpp"
 #include "console/state.hpp"
+#include "console/stop_keys.hpp"
 #include "console/system.hpp"
 
 namespace console {

@@ -5,9 +5,11 @@
 
 #include <string_view>
 
+#include "console/end.hpp"
 #include "console/error_numbers.hpp"
 #include "console/output.hpp"
 #include "console/state.hpp"
+#include "console/stop_keys.hpp"
 #include "console/system.hpp"
 
 namespace console {
@@ -63,16 +65,6 @@ std::uintptr_t address_of(const frame* routine) { return reinterpret_cast<std::u
   }
 }
 
-bool stop_key_pending() { return pending_stop_key() != no_stop_key && !state.run_ending; }
-
-// Takes the pending stop key: it is emptied, and the run stops with error 0 at the given point.
-[[noreturn]] void stop_for_key(code_address point, const frame* stopped_frame) {
-  state.taken_stop_key = remove_pending_stop_key();
-  // An I/O error still pending would keep the report from being written; the key's stop wins.
-  state.pending_io_error = kNoError;
-  error_stop(kStopKeyError, point, stopped_frame);
-}
-
 }  // namespace
 
 void range_check(std::int32_t value, std::int32_t low, std::int32_t high) {
@@ -90,17 +82,17 @@ void io_check() {
   error_stop(number, point, caller_frame(current_frame()));
 }
 
-void take_pending_stop() {
-  if (!stop_key_pending()) return;
-  stop_for_key(reinterpret_cast<code_address>(__builtin_return_address(0)), caller_frame(current_frame()));
-}
-
-void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
+void stop_with_report(std::uint16_t number, code_address point, const frame* stopped_frame) {
   state.run_ending = true;
   state.error_number = number;
   state.exit_code = number;
   state.error_address = point;
   state.error_frame = stopped_frame;
+  write_report();
+}
+
+void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
+  stop_with_report(number, point, stopped_frame);
   end_run();
 }
 
@@ -111,9 +103,7 @@ void normal_end() {
 }
 
 void end_run() {
-  if (state.error_address != 0) write_report();
   // Nothing is flushed or closed: every statement and report line has already been handed over.
-  if (state.taken_stop_key != no_stop_key) end_process_after_stop_key(state.taken_stop_key);
   end_process(state.exit_code % 256);
 }
 

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The toggle-solver developers
 // SPDX-License-Identifier: MIT
-// The checks, the error stop with its report, and the one end of every run.
+// The range and I/O checks, and the error report that a stop writes.
 #pragma once
 
 #include <cstdint>
 
+// The stops that the checks make, and the normal end, which the dialogue calls beside them.
+#include "console/end.hpp"
 #include "console/frame.hpp"
 #include "console/state.hpp"
 #include "console/system.hpp"
@@ -24,14 +26,8 @@ inline constexpr int kWalkLinesAtMost = 257;
 // Ends a read or write statement: returns when no I/O error is pending, else stops with it.
 // A stop key that came since the last read or write call is taken here.
 [[gnu::noinline]] void io_check();
-// Takes a pending stop key, if there is one, stopping the run at the caller's point and frame.
-[[gnu::noinline]] void take_pending_stop();
 
-[[noreturn]] void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame);
-[[noreturn]] void normal_end();
-[[noreturn]] void end_run();
-
-// The error report on the report channel; used by end_run.
+// The error report on the report channel; written by stop_with_report.
 void write_report();
 
 }  // namespace console

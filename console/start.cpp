@@ -8,7 +8,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/state.hpp"
-#include "console/system.hpp"
+#include "console/stop_keys.hpp"
 
 namespace console {
 

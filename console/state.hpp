@@ -18,12 +18,8 @@ struct runtime_state {
   code_address error_address = 0;
   const frame* error_frame = nullptr;
   std::uint16_t exit_code = 0;
-  // Set once error_stop or normal_end has begun; there is no way back.
+  // Set once an error stop or the normal end has begun; there is no way back.
   bool run_ending = false;
-  // The stop key whose stop was taken. The key that has come but whose stop has not been taken
-  // yet is kept behind the system's seam (record_stop_key), in a cell that its signal handler or
-  // its thread may set.
-  stop_key taken_stop_key = no_stop_key;
   // The start-up's own frame, the top of the stack that the walk may read: a link at or above it
   // ends the walk, so it ends at main's frame.
   const frame* outermost_frame = nullptr;

@@ -61,20 +61,9 @@ std::uint16_t read_error_number(int code);
 // every run and can be looked up in the executable file.
 code_address image_base();
 
-// The stop keys a console can have. A key is recorded as the number of its kind.
+// The stop keys a console can have. A key is recorded as the number of its kind; how a key
+// arrives is each system's own, and it is recognised by console/stop_keys.hpp.
 enum stop_key : int { no_stop_key = 0, interrupt_key, quit_key, break_key };
-
-// The stop key that has come but whose stop has not been taken yet is kept in a cell that a
-// signal handler sets on one system and a thread of the system's on another, so each system's
-// file gives the cell a type that is safe there.
-
-// Records the key unless one is already pending, so that two quick presses give one report.
-// Safe in a signal handler and on another thread.
-void record_stop_key(stop_key key);
-// The key that is pending, or no_stop_key.
-stop_key pending_stop_key();
-// Gives the pending key and leaves none pending.
-stop_key remove_pending_stop_key();
 
 // Called where a stop key is recognised, once it is recorded: makes a read that waits for input
 // come back, where the key alone would not. Safe in a signal handler and on another thread.

@@ -17,6 +17,7 @@
 #endif
 
 #include "console/error_numbers.hpp"
+#include "console/stop_keys.hpp"
 
 #if defined(__ELF__)
 // The first byte of the ELF image, put there by the linker.
@@ -97,11 +98,8 @@ stop_key key_of(int signal_number) {
   return no_stop_key;
 }
 
-// Runs asynchronously, anywhere: it only records the key.
-extern "C" void record_stop_signal(int signal_number) {
-  record_stop_key(key_of(signal_number));
-  wake_waiting_read();
-}
+// Runs asynchronously, anywhere: it only recognises the key.
+extern "C" void recognise_stop_signal(int signal_number) { recognise_stop_key(key_of(signal_number)); }
 
 }  // namespace
 
@@ -129,7 +127,7 @@ void let_failed_writes_be_reported() {
 
 void install_stop_keys() {
   struct sigaction record = {};
-  record.sa_handler = record_stop_signal;
+  record.sa_handler = recognise_stop_signal;
   record.sa_mask = stop_key_signals();
   // No SA_RESTART: a read waiting for a line must come back so that the stop can be taken.
   record.sa_flags = 0;
@@ -154,24 +152,6 @@ std::uint16_t read_error_number(int code) {
     case 0: return EIO;  // a failure is never numbered 0
     default: return static_cast<std::uint16_t>(code);
   }
-}
-
-// Only the key's own signal handler sets it, on the program's one thread, with both keys' signals
-// blocked while it runs; so a plain signal-safe cell will do, on every CPU.
-volatile std::sig_atomic_t pending_key = no_stop_key;
-
-void record_stop_key(stop_key key) {
-  if (pending_key == no_stop_key) pending_key = key;
-}
-
-stop_key pending_stop_key() { return static_cast<stop_key>(pending_key); }
-
-// A key that comes between the two statements is one that comes while the first one's stop is
-// taken, and is ignored either way.
-stop_key remove_pending_stop_key() {
-  const auto key = static_cast<stop_key>(pending_key);
-  pending_key = no_stop_key;
-  return key;
 }
 
 // The key's signal itself ends the wait.

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "console/error_numbers.hpp"
+#include "console/stop_keys.hpp"
 #include "console/system.hpp"
 
 // The start of the executable's image, put there by the linker.
@@ -152,18 +153,6 @@ std::uint16_t read_error_number(int code) {
 
 code_address image_base() { return reinterpret_cast<code_address>(&__ImageBase); }
 
-// The console's key handler runs on a thread of the system's, while the program reads on its own.
-std::atomic<int> pending_key{no_stop_key};
-
-void record_stop_key(stop_key key) {
-  int none = no_stop_key;
-  pending_key.compare_exchange_strong(none, key);
-}
-
-stop_key pending_stop_key() { return static_cast<stop_key>(pending_key.load()); }
-
-stop_key remove_pending_stop_key() { return static_cast<stop_key>(pending_key.exchange(no_stop_key)); }
-
 void wake_waiting_read() {
   // Only a read under way is cancelled, and by one key's thread at a time.
   int expected = reading;
@@ -181,13 +170,11 @@ void wake_waiting_read() {
 
 BOOL WINAPI record_console_key(DWORD event) {
   switch (event) {
-    case CTRL_C_EVENT: record_stop_key(interrupt_key); break;
-    case CTRL_BREAK_EVENT: record_stop_key(break_key); break;
+    case CTRL_C_EVENT: recognise_stop_key(interrupt_key); return TRUE;
+    case CTRL_BREAK_EVENT: recognise_stop_key(break_key); return TRUE;
     // Closing the console, logging off and shutting down are left to the next handler.
     default: return FALSE;
   }
-  wake_waiting_read();
-  return TRUE;
 }
 
 // A write to a pipe whose reader has gone simply fails here; no signal comes of it.

@@ -22,6 +22,7 @@
 #include "console/input.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
+#include "console/stop_keys.hpp"
 #include "console/system.hpp"
 #include "console/system_windows.hpp"
 #include "tests/support/console_fake.hpp"

@@ -11,6 +11,7 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
+#include "console/stop_keys.hpp"
 #include "solver/board.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/dialogue_texts.hpp"

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "console/run.hpp"
+#include "console/stop_keys.hpp"
 #include "console/system_windows.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/report.hpp"

@@ -8,6 +8,7 @@
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
+#include "console/stop_keys.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"

@@ -11,6 +11,7 @@
 #include "console/input.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
+#include "console/stop_keys.hpp"
 
 namespace test {
 namespace {
