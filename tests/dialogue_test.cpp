@@ -4,13 +4,13 @@
 // is reported at that statement's check, whichever it is.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "console/run.hpp"
 #include "dialogue/dialogue.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 
@@ -32,16 +32,13 @@ TEST(DialogueDeathTest, HandsEachStatementOverInOneWrite) {
   for (int cell = 3; cell <= 9; ++cell) expected += call(lines({prompt(cell)}));
   expected += call(lines({test::kAnswerHeading})) + "[1 ][3 ][5 ][7 ][9 ]" + call(test::kLineEnd) +
               call(lines({test::kCreditLine}));
-  EXPECT_EXIT(
-      {
-        test::console_fake fake;
-        fake.record_calls_to = STDERR_FILENO;
+  test::expect_child_end(
+      [](test::console_fake& fake) {
         // Every line is there at once, so one read delivers them all.
         fake.input.bytes = "0\n2\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n";
-        END_BACKTRACE_BELOW_HERE();
-        dialogue::main();
       },
-      testing::ExitedWithCode(0), testing::StrEq(expected));
+      testing::ExitedWithCode(0), testing::StrEq(expected),
+      {.shows = test::child_shows::calls, .then_calls = dialogue::main});
 }
 
 // The "file:line" that a report address names in this test's own executable, or "" where the
@@ -97,24 +94,19 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
   for (const failure_case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string& point = points[&c - cases];
-    const auto reported_there = [&](const std::string& written) {
+    const auto keep_point = [&point](const std::string& written) {
       test::error_report report;
-      if (!test::parse_report(written, report)) return false;
-      point = report.address;
-      return report.before == c.before && report.number == c.number && report.trace.size() == 2;
+      if (test::parse_report(written, report)) point = report.address;
+      return true;
     };
-    const test::scripted_input script = {.bytes = c.input, .fail_after = c.fail_read_after, .fail_code = kFailureCode};
-    EXPECT_EXIT(
-        {
-          test::console_fake fake;
-          fake.output.mirror_to = STDERR_FILENO;
-          fake.input = script;
+    test::expect_child_end(
+        [&c](test::console_fake& fake) {
+          fake.input = {.bytes = c.input, .fail_after = c.fail_read_after, .fail_code = kFailureCode};
           fake.output.fail_from_call = c.fail_write_call;
           fake.output.fail_until = c.fail_write_call + 1;
-          END_BACKTRACE_BELOW_HERE();
-          dialogue::main();
         },
-        testing::ExitedWithCode(c.number), testing::Truly(reported_there));
+        testing::ExitedWithCode(c.number), testing::AllOf(test::is_report_after(c.before, c.number, 1), testing::Truly(keep_point)),
+        {.then_calls = dialogue::main});
   }
   // Each check is reported at a place and a line of its own, in the dialogue's source: a failed
   // retry is not reported where the first pass's failure is, nor a failed button at the check of
