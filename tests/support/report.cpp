@@ -110,4 +110,13 @@ std::string look_up(const char* addr2line, const char* executable, unsigned long
   return result;
 }
 
+std::string why_addr2line_cannot_run(const char* addr2line) {
+  if (addr2line == nullptr || addr2line[0] == '\0') {
+    return "this build names no addr2line that its tests can run (under wine they cannot run the target's)";
+  }
+  const std::string command = std::string(addr2line) + " --version >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::string(addr2line) + " cannot be run here";
+  return {};
+}
+
 }  // namespace test
