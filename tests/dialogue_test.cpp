@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The toggle-solver developers
 // SPDX-License-Identifier: MIT
 // Show that each statement of the dialogue is one hand-over, and that a failure of one statement
-// is reported at that statement's check, whichever it is.
+// is reported at that statement's check, whichever it is; and that the tests' texts are the whole
+// dialogue of the fixture that the shell tests read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,21 @@ TEST(DialogueDeathTest, ReportsEachCheckAtALineOfItsOwnInTheDialoguesSource) {
       }
     }
   }
+}
+
+// The fixture that the shell tests and the package's tests read, whose texts must stay those of
+// dialogue_texts.hpp: a change to either fails here until the other follows.
+std::string contents_of_fixture(const std::string& name) {
+  std::ifstream file(std::string(TOGGLE_FIXTURES) + "/" + name, std::ios::binary);
+  std::string text;
+  char buffer[512];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) text.append(buffer, static_cast<std::size_t>(file.gcount()));
+  return text;
+}
+
+TEST(DialogueTexts, AreTheWholeDialogueOfTheAllOffFixture) {
+  EXPECT_EQ(contents_of_fixture("all-off.input"), kAllOff + "\n\n");
+  EXPECT_EQ(contents_of_fixture("all-off.transcript"), lines(test::prompts(9)) + test::answer("1 3 5 7 9 "));
 }
 
 }  // namespace
