@@ -124,7 +124,8 @@ case_no_record() {
   install_tree --prefix "$scratch/p"
   rm "$record"
   if uninstall; then fail "the uninstall ran without a record"; fi
-  grep -q "does not exist: no install from" <<<"$said" || fail "no reason given: $said"
+  # CMake wraps an error's text at its own width, so where the lines break depends on the path.
+  tr -s ' \n' '  ' <<<"$said" | grep -q "does not exist: no install from" || fail "no reason given: $said"
   [ -e "$scratch/p/bin/toggle-solver" ] || fail "the uninstall removed a file"
 }
 
