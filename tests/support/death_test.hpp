@@ -8,6 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <functional>
 #include <ostream>
@@ -65,15 +68,14 @@ template <typename MakeScene, typename Steps>
   _exit(0);
 }
 
-// Matches as the given matcher does, and keeps what came, escaped, when it does not match.
-class kept_when_unmatched : public testing::MatcherInterface<const std::string&> {
+// Matches as the given matcher does, and keeps what came, escaped, byte for byte.
+class kept_as_it_came : public testing::MatcherInterface<const std::string&> {
  public:
-  kept_when_unmatched(testing::Matcher<const std::string&> matcher, std::string& came)
+  kept_as_it_came(testing::Matcher<const std::string&> matcher, std::string& came)
       : matcher_(std::move(matcher)), came_(came) {}
   bool MatchAndExplain(const std::string& written, testing::MatchResultListener* listener) const override {
-    const bool matched = matcher_.MatchAndExplain(written, listener);
-    if (!matched) came_ = testing::PrintToString(written);
-    return matched;
+    came_ = testing::PrintToString(written);
+    return matcher_.MatchAndExplain(written, listener);
   }
   void DescribeTo(std::ostream* os) const override { matcher_.DescribeTo(os); }
   void DescribeNegationTo(std::ostream* os) const override { matcher_.DescribeNegationTo(os); }
@@ -83,15 +85,38 @@ class kept_when_unmatched : public testing::MatcherInterface<const std::string&>
   std::string& came_;
 };
 
+// How a child ended, as the death test's status gives it.
+inline std::string how_it_ended(int status) {
+#ifdef _WIN32
+  return "exit code " + std::to_string(static_cast<unsigned>(status));
+#else
+  if (WIFEXITED(status)) return "exit " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status)) + (WCOREDUMP(status) ? " with a core image" : "");
+  return "wait status " + std::to_string(status);
+#endif
+}
+
 // The death test itself, written once; the trace names the line of the test that asked for it.
+// The status is judged after the output, so that a wrong status is shown with what came too.
 template <typename Child>
 void expect_end(const Child& child, const std::function<bool(int)>& status,
                 const testing::Matcher<const std::string&>& output, const char* file, int line) {
   const testing::ScopedTrace written_at(file, line, "the death test written here");
+  int ended = 0;
+  bool ended_as_expected = false;
+  const auto keep_status = [&](int given) {
+    ended = given;
+    ended_as_expected = status(given);
+    return true;
+  };
   std::string came;
-  EXPECT_EXIT(child(), status, testing::MakeMatcher(new kept_when_unmatched(output, came)))
+  EXPECT_EXIT(child(), keep_status, testing::MakeMatcher(new kept_as_it_came(output, came)))
       << "expected, on standard error: " << testing::DescribeMatcher<const std::string&>(output)
-      << (came.empty() ? std::string() : "\nwhat came, byte for byte: " + came);
+      << "\nwhat came, byte for byte: " << came;
+  if (!came.empty()) {
+    EXPECT_TRUE(ended_as_expected) << "the child ended with " << how_it_ended(ended)
+                                   << ", not as the test expects; what came on standard error, byte for byte: " << came;
+  }
 }
 
 }  // namespace detail
