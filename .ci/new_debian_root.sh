@@ -89,11 +89,11 @@ no_cmake_warning() { # log, what printed it
 }
 
 echo "== Quick start, first line, answering the dialogue: ${quick_start[0]}"
-printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | in_root "${quick_start[0]}" >"$work/first.log" 2>&1 \
+in_root "${quick_start[0]}" <tests/fixtures/all-off.input >"$work/first.log" 2>&1 \
   || { cat "$work/first.log"; fail "the Quick start's first line failed"; }
-dialogue=$(tail -n 14 "$work/first.log")
-grep -q $'^the answer is\r$' <<<"$dialogue" && grep -q $'^1 3 5 7 9 \r$' <<<"$dialogue" \
-  && grep -q $'^Vendrix chu pin\r$' <<<"$dialogue" || { echo "$dialogue"; fail "the dialogue did not give the answer"; }
+# The program's dialogue ends the log, after the build's lines.
+tail -c "$(stat -c %s tests/fixtures/all-off.transcript)" "$work/first.log" | cmp -s - tests/fixtures/all-off.transcript \
+  || { tail -n 14 "$work/first.log" | od -c; fail "the dialogue is not that of tests/fixtures/all-off.transcript"; }
 no_cmake_warning "$work/first.log" "the Quick start's first line"
 echo "the dialogue answered 1 3 5 7 9"
 

@@ -26,6 +26,7 @@
 #include "console/system.hpp"
 #include "console/system_windows.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
 
@@ -473,17 +474,14 @@ TEST(WindowsReadDeathTest, AKeyCancelsOnlyTheReadAndItsReportComesOutWhole) {
     console_script script = c.script;
     script.writes_to_standard_error = true;
     const console::stop_key key = script.key_event == CTRL_BREAK_EVENT ? console::break_key : console::interrupt_key;
-    EXPECT_EXIT(
-        {
-          windows_console_stand_in stand_in(script);
-          END_BACKTRACE_HERE();
-          console::read_integer();
-          console::skip_line();
-          console::read_integer();
-          note("<not stopped>");
-          _exit(0);
-        },
-        test::ended_by_stop_key(key), test::is_report_after(c.before, 0));
+    test::expect_child_end_on([&script] { return windows_console_stand_in(script); },
+                              [](windows_console_stand_in&) {
+                                console::read_integer();
+                                console::skip_line();
+                                console::read_integer();
+                                note("<not stopped>");
+                              },
+                              test::ended_by_stop_key(key), test::is_report_after(c.before, 0));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "console/stop_keys.hpp"
 #include "solver/board.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
@@ -22,25 +23,18 @@ namespace {
 
 using test::is_report_after;
 
-// The death test's child writes the report through the fake, which copies it to standard error
-// where the test can see it.
-
 TEST(StopKeyDeathTest, LetsAWriteUnderWayCompleteFirstAndStopsInsideIt) {
   // The walk starts in the hand-over and passes end_write_line on its way to the test: three
   // lines after the point, where a stop reported at the caller's point would give one.
-  EXPECT_EXIT(
-      test::in_a_frame_of_its_own([&] {
-        test::console_fake fake;
-        END_BACKTRACE_HERE();
-        fake.output.mirror_to = STDERR_FILENO;
+  test::expect_child_end(
+      [](test::console_fake& fake) {
         fake.output.accept_at_most = 3;
         fake.output.key_during_call = 0;
         console::write_text(test::kAnswerHeading);
         console::end_write_line();
         console::write_text("never");
         console::end_write_line();
-        _exit(0);
-      }),
+      },
       test::ended_by_stop_key(console::interrupt_key), is_report_after(test::lines({test::kAnswerHeading}), 0, 3));
 }
 
@@ -66,11 +60,8 @@ TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
                                            .key_during_call = m.key_during_call,
                                            .key_as_wait_ends = m.key_as_wait_ends,
                                            .can_wait = m.can_wait};
-      EXPECT_EXIT(
-          {
-            test::console_fake fake;
-            END_BACKTRACE_HERE();
-            fake.output.mirror_to = STDERR_FILENO;
+      test::expect_child_end(
+          [&script](test::console_fake& fake) {
             fake.input = script;
             const std::int32_t value = console::read_integer();
             console::range_check(value, solver::kCellLow, solver::kCellHigh);
@@ -78,7 +69,6 @@ TEST(StopKeyDeathTest, UsesNothingOfAReadUnderWay) {
             console::io_check();
             console::write_integer(value);
             console::end_write_line();
-            _exit(0);
           },
           test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0));
     }
@@ -108,18 +98,14 @@ TEST(StopKeyDeathTest, KeepsAReadFromBeginningWhenPendingBeforeIt) {
                                          .key_during_wait = c.key_during_wait,
                                          .key_as_wait_ends = c.key_as_wait_ends,
                                          .can_wait = c.can_wait};
-    EXPECT_EXIT(
-        {
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
-          fake.record_calls_to = STDERR_FILENO;
+    test::expect_child_end(
+        [&](test::console_fake& fake) {
           fake.input = script;
           if (c.pending_before) console::record_stop_key(console::interrupt_key);
           console::read_integer();
-          _exit(0);
         },
         test::ended_by_stop_key(console::interrupt_key),
-        testing::StartsWith(std::string(c.calls_before_report) + "[Runtime error 0 at 0x"));
+        testing::StartsWith(std::string(c.calls_before_report) + "[Runtime error 0 at 0x"), {.shows = test::child_shows::calls});
   }
 }
 
@@ -139,16 +125,12 @@ void say_whether_a_key_is_still_pending(std::size_t) {
 
 TEST(StopKeyDeathTest, IsEmptiedWhenItsStopIsTaken) {
   // Looked at as each line of the report is handed over, after the stop was taken.
-  EXPECT_EXIT(
-      test::in_a_frame_of_its_own([&] {
-        test::console_fake fake;
-        END_BACKTRACE_HERE();
-        fake.output.mirror_to = STDERR_FILENO;
+  test::expect_child_end(
+      [](test::console_fake& fake) {
         fake.output.during_call = say_whether_a_key_is_still_pending;
         console::record_stop_key(console::interrupt_key);
         console::io_check();
-        _exit(0);
-      }),
+      },
       test::ended_by_stop_key(console::interrupt_key), is_report_after("", 0, 1));
 }
 
@@ -178,16 +160,12 @@ TEST(StopKeyDeathTest, PendingBeforeAStepIsTakenThereOnce) {
   };
   for (const step_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        test::in_a_frame_of_its_own([&] {
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
-          fake.output.mirror_to = STDERR_FILENO;
+    test::expect_child_end(
+        [&c](test::console_fake&) {
           console::record_stop_key(c.first);
           if (c.second != console::no_stop_key) console::record_stop_key(c.second);
           c.step();
-          _exit(0);
-        }),
+        },
         test::ended_by_stop_key(c.ending), is_report_after("", 0, c.lines_after_point));
   }
 }
@@ -214,14 +192,10 @@ TEST(StopKeyDeathTest, ThatComesDuringTheReportOfAFailedCheckIsNotTaken) {
   };
   for (const check_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
-          fake.output.mirror_to = STDERR_FILENO;
+    test::expect_child_end(
+        [&c](test::console_fake& fake) {
           fake.output.key_during_call = c.key_during_line;
           c.check();
-          _exit(0);
         },
         testing::ExitedWithCode(c.number), is_report_after("", c.number));
   }

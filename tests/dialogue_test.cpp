@@ -1,16 +1,19 @@
 // SPDX-FileCopyrightText: 2026 The toggle-solver developers
 // SPDX-License-Identifier: MIT
 // Show that each statement of the dialogue is one hand-over, and that a failure of one statement
-// is reported at that statement's check, whichever it is.
+// is reported at that statement's check, whichever it is; and that the tests' texts are the whole
+// dialogue of the fixture that the shell tests read.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "console/run.hpp"
 #include "dialogue/dialogue.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 
@@ -32,48 +35,36 @@ TEST(DialogueDeathTest, HandsEachStatementOverInOneWrite) {
   for (int cell = 3; cell <= 9; ++cell) expected += call(lines({prompt(cell)}));
   expected += call(lines({test::kAnswerHeading})) + "[1 ][3 ][5 ][7 ][9 ]" + call(test::kLineEnd) +
               call(lines({test::kCreditLine}));
-  EXPECT_EXIT(
-      {
-        test::console_fake fake;
-        fake.record_calls_to = STDERR_FILENO;
+  test::expect_child_end(
+      [](test::console_fake& fake) {
         // Every line is there at once, so one read delivers them all.
         fake.input.bytes = "0\n2\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n";
-        END_BACKTRACE_BELOW_HERE();
-        dialogue::main();
       },
-      testing::ExitedWithCode(0), testing::StrEq(expected));
+      testing::ExitedWithCode(0), testing::StrEq(expected),
+      {.shows = test::child_shows::calls, .then_calls = dialogue::main});
 }
 
-// The "file:line" that a report address names in this test's own executable, or "" where the
-// test cannot run the executable's addr2line, as under wine.
-std::string line_of(const std::string& address) {
-  if (std::string(TOGGLE_ADDR2LINE).empty()) return "";
-  const std::string found = test::look_up(TOGGLE_ADDR2LINE, TOGGLE_TEST_EXECUTABLE, TOGGLE_ADDRESS_BIAS, address);
-  const std::size_t start = found.find('\n') + 1;
-  // A discriminator tells apart code of the same line, which is no line of its own.
-  return found.substr(start, found.find_first_of(" \n", start) - start);
-}
+// With every cell off, the write calls are the nine prompts (0 to 8), the heading (9), the
+// buttons 1, 3, 5, 7 and 9 (10 to 14), the end of the answer line (15) and the credit line (16).
+struct failure_case {
+  const char* name;
+  // The check in the dialogue that must report it; rows of the same check share it.
+  const char* check;
+  std::string input;
+  std::size_t fail_read_after;
+  std::size_t fail_write_call;
+  int number;
+  std::string before;
+};
 
-TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
+std::vector<failure_case> failure_cases() {
   const std::string prompts = lines(test::prompts(9));
   const std::string first_prompt = lines({prompt(1)});
   const std::string retry_line = lines({retry_prompt(1)});
   const std::string heading = lines({test::kAnswerHeading});
   const std::string transcript = prompts + test::answer("1 3 5 7 9 ");
-  // With every cell off, the write calls are the nine prompts (0 to 8), the heading (9), the
-  // buttons 1, 3, 5, 7 and 9 (10 to 14), the end of the answer line (15) and the credit line (16).
-  struct failure_case {
-    const char* name;
-    // The check in the dialogue that must report it; rows of the same check share it.
-    const char* check;
-    std::string input;
-    std::size_t fail_read_after;
-    std::size_t fail_write_call;
-    int number;
-    std::string before;
-  };
   const std::size_t none = test::kUnlimited;
-  const failure_case cases[] = {
+  return {
       // Only the one write fails: the report after it is written, at that statement's check.
       {"the first prompt", "prompt", "0\n", none, 0, 101, ""},
       {"a later prompt", "prompt", "0\n", none, 1, 101, first_prompt},
@@ -93,54 +84,89 @@ TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
       {"the first wait", "first wait", kAllOff, kAllOff.size(), none, kFailureCode, transcript},
       {"the second wait", "second wait", kAllOff + "\n", kAllOff.size() + 1, none, kFailureCode, transcript},
   };
-  std::string points[std::size(cases)];
-  for (const failure_case& c : cases) {
+}
+
+// Runs each case through the dialogue, expecting its report after the text before it, and gives
+// the point that each report names.
+std::vector<std::string> points_of(const std::vector<failure_case>& cases) {
+  std::vector<std::string> points(cases.size());
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const failure_case& c = cases[k];
     SCOPED_TRACE(c.name);
-    std::string& point = points[&c - cases];
-    const auto reported_there = [&](const std::string& written) {
+    const auto keep_point = [&point = points[k]](const std::string& written) {
       test::error_report report;
-      if (!test::parse_report(written, report)) return false;
-      point = report.address;
-      return report.before == c.before && report.number == c.number && report.trace.size() == 2;
+      if (test::parse_report(written, report)) point = report.address;
+      return true;
     };
-    const test::scripted_input script = {.bytes = c.input, .fail_after = c.fail_read_after, .fail_code = kFailureCode};
-    EXPECT_EXIT(
-        {
-          test::console_fake fake;
-          fake.output.mirror_to = STDERR_FILENO;
-          fake.input = script;
+    test::expect_child_end(
+        [&c](test::console_fake& fake) {
+          fake.input = {.bytes = c.input, .fail_after = c.fail_read_after, .fail_code = kFailureCode};
           fake.output.fail_from_call = c.fail_write_call;
           fake.output.fail_until = c.fail_write_call + 1;
-          END_BACKTRACE_BELOW_HERE();
-          dialogue::main();
         },
-        testing::ExitedWithCode(c.number), testing::Truly(reported_there));
+        testing::ExitedWithCode(c.number), testing::AllOf(test::is_report_after(c.before, c.number, 1), testing::Truly(keep_point)),
+        {.then_calls = dialogue::main});
   }
-  // Each check is reported at a place and a line of its own, in the dialogue's source: a failed
-  // retry is not reported where the first pass's failure is, nor a failed button at the check of
-  // the answer line's end.
-  std::string lines[std::size(cases)];
-  for (const failure_case& c : cases) {
-    std::string& line = lines[&c - cases];
-    line = line_of(points[&c - cases]);
-    if (!line.empty()) {
-      EXPECT_EQ(line.rfind("dialogue/dialogue.cpp:", 0), 0U) << c.name << ": " << line;
-    }
-  }
-  for (const failure_case& a : cases) {
-    for (const failure_case& b : cases) {
-      if (&a >= &b) continue;
-      const std::size_t i = static_cast<std::size_t>(&a - cases), j = static_cast<std::size_t>(&b - cases);
-      if (std::string(a.check) == b.check) {
-        EXPECT_EQ(lines[i], lines[j]) << a.name << " and " << b.name;
-      } else {
-        EXPECT_NE(points[i], points[j]) << a.name << " and " << b.name;
-        if (!lines[i].empty()) {
-          EXPECT_NE(lines[i], lines[j]) << a.name << " and " << b.name;
-        }
+  return points;
+}
+
+TEST(DialogueDeathTest, StopsAtTheCheckOfTheOneStatementThatFailed) {
+  const std::vector<failure_case> cases = failure_cases();
+  const std::vector<std::string> points = points_of(cases);
+  // A failed retry is not reported where the first pass's failure is, nor a failed button at
+  // the check of the answer line's end.
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t j = i + 1; j < cases.size(); ++j) {
+      if (std::string(cases[i].check) != cases[j].check) {
+        EXPECT_NE(points[i], points[j]) << cases[i].name << " and " << cases[j].name;
       }
     }
   }
+}
+
+// The "file:line" that a report address names in this test's own executable.
+std::string line_of(const std::string& address) {
+  const std::string found = test::look_up(TOGGLE_ADDR2LINE, TOGGLE_TEST_EXECUTABLE, TOGGLE_ADDRESS_BIAS, address);
+  const std::size_t start = found.find('\n') + 1;
+  // A discriminator tells apart code of the same line, which is no line of its own.
+  return found.substr(start, found.find_first_of(" \n", start) - start);
+}
+
+// Apart from the first test so that, where no addr2line runs, the points are still told apart
+// and only the look-up of their lines is skipped, with its reason.
+TEST(DialogueDeathTest, ReportsEachCheckAtALineOfItsOwnInTheDialoguesSource) {
+  if (const std::string why = test::why_addr2line_cannot_run(TOGGLE_ADDR2LINE); !why.empty()) GTEST_SKIP() << why;
+  const std::vector<failure_case> cases = failure_cases();
+  const std::vector<std::string> points = points_of(cases);
+  std::vector<std::string> source_lines;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    source_lines.push_back(line_of(points[k]));
+    EXPECT_EQ(source_lines[k].rfind("dialogue/dialogue.cpp:", 0), 0U) << cases[k].name << ": " << source_lines[k];
+  }
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    for (std::size_t j = i + 1; j < cases.size(); ++j) {
+      if (std::string(cases[i].check) == cases[j].check) {
+        EXPECT_EQ(source_lines[i], source_lines[j]) << cases[i].name << " and " << cases[j].name;
+      } else {
+        EXPECT_NE(source_lines[i], source_lines[j]) << cases[i].name << " and " << cases[j].name;
+      }
+    }
+  }
+}
+
+// The fixture that the shell tests and the package's tests read, whose texts must stay those of
+// dialogue_texts.hpp: a change to either fails here until the other follows.
+std::string contents_of_fixture(const std::string& name) {
+  std::ifstream file(std::string(TOGGLE_FIXTURES) + "/" + name, std::ios::binary);
+  std::string text;
+  char buffer[512];
+  while (file.read(buffer, sizeof buffer) || file.gcount() > 0) text.append(buffer, static_cast<std::size_t>(file.gcount()));
+  return text;
+}
+
+TEST(DialogueTexts, AreTheWholeDialogueOfTheAllOffFixture) {
+  EXPECT_EQ(contents_of_fixture("all-off.input"), kAllOff + "\n\n");
+  EXPECT_EQ(contents_of_fixture("all-off.transcript"), lines(test::prompts(9)) + test::answer("1 3 5 7 9 "));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/dialogue_texts.hpp"
+#include "tests/support/full_pipe.hpp"
 #include "tests/support/live_program.hpp"
 #include "tests/support/run_program.hpp"
 
@@ -80,7 +81,7 @@ TEST(LiveDialogue, EachPromptArrivesBeforeItsAnswerIsReadAndTheEndWaitsForTwoLin
     for (std::size_t k = 0; k < std::size(kAnswers); ++k) {
       std::string written = program.output_ending_in(kPrompts[k]);
       if (k == 0) {
-        ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), 'x'));
+        ASSERT_EQ(written.substr(0, program.filler_size()), std::string(program.filler_size(), test::kFiller));
         written.erase(0, program.filler_size());
       }
       EXPECT_EQ(written, kPrompts[k]);

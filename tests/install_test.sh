@@ -21,7 +21,6 @@ built_program=$(find "$build" -maxdepth 1 -name toggle-solver -type f)
 
 program="$prefix/bin/toggle-solver"
 symbolizer="$prefix/bin/toggle-solver-symbolize"
-expected=$(printf 'please write down the %s\r\n' 1 2 3 4 5 6 7 8 9; printf 'the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n')
 # A look-up that names the report's calls, in the dialogue and in main.
 looks_up() { # what is looked up, then the symbolizer's arguments
   local what=$1 looked_up
@@ -36,8 +35,7 @@ for option in "" --strip; do
   cmake --install "$build" --prefix "$prefix" $option >/dev/null
   for file in "$program" "$symbolizer"; do [ -x "$file" ] || fail "$how: not installed: $file"; done
   [ ! -e "$prefix/lib" ] || fail "$how: the install made $prefix/lib: $(find "$prefix/lib")"
-  actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "${launcher[@]}" "$program")
-  [ "$actual" = "$expected" ] || { echo "$how: the installed program wrote:"; printf '%s\n' "$actual" | od -c | head; exit 1; }
+  sh "$(dirname "$0")/all_off_dialogue.sh" "${launcher[@]}" "$program" || fail "$how: the installed program's dialogue is not the fixture's"
   status=0
   report=$(printf '40000\n' | "${launcher[@]}" "$program") || status=$?
   [ "$status" = 201 ] || fail "$how: the installed program ended the range stop with status $status, not 201"

@@ -114,9 +114,7 @@ lintian --pedantic -I -E --fail-on error,warning "$one/toggle-solver_${version}_
 for package in "${packages[@]}"; do dpkg -x "$package" "$scratch/root"; done
 program=$scratch/root/usr/bin/toggle-solver
 if readelf -S "$program" | grep -q '\.debug_'; then fail "the packaged program is not stripped"; fi
-expected=$(printf 'please write down the %s\r\n' 1 2 3 4 5 6 7 8 9; printf 'the answer is\r\n1 3 5 7 9 \r\nVendrix chu pin\r\n')
-actual=$(printf '0\n0\n0\n0\n0\n0\n0\n0\n0\n\n\n' | "$program")
-[ "$actual" = "$expected" ] || fail "the packaged program wrote: $actual"
+sh "$source/tests/all_off_dialogue.sh" "$program" || fail "the packaged program's dialogue is not the fixture's"
 looked_up=$(printf '40000\n' | "$program" | "$scratch/root/usr/bin/toggle-solver-symbolize" 2>&1 || true)
 grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"

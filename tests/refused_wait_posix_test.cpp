@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/dialogue_texts.hpp"
+#include "tests/support/full_pipe.hpp"
 #include "tests/support/live_program.hpp"
 #include "tests/support/run_program.hpp"
 
@@ -66,9 +67,7 @@ TEST(RefusedWait, OnAFullNonBlockingOutputIsAFailedWrite) {
   const std::string own_output = "/proc/" + std::to_string(program.pid()) + "/fd/1";
   const int output = open(own_output.c_str(), O_WRONLY | O_NONBLOCK);
   ASSERT_GE(output, 0) << errno;
-  const std::string filler(4096, 'x');
-  while (write(output, filler.data(), filler.size()) > 0) {
-  }
+  test::fill_pipe(output);
   close(output);
   refuse_every_wait(program);
   program.type("1\n");

@@ -4,12 +4,14 @@
 // of a console program stopped by Ctrl-C, once for two keys, and that other events are passed on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include "console/run.hpp"
 #include "console/stop_keys.hpp"
 #include "console/system_windows.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
 
@@ -20,14 +22,10 @@ TEST(ConsoleKeyDeathTest, CtrlBreakAndCtrlCStopTheRunOnceWithReportZero) {
     DWORD first, second;
   };
   for (const key_pair keys : {key_pair{CTRL_BREAK_EVENT, CTRL_BREAK_EVENT}, key_pair{CTRL_C_EVENT, CTRL_BREAK_EVENT}}) {
-    EXPECT_EXIT(
-        {
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
-          fake.output.mirror_to = 2;
+    test::expect_child_end(
+        [keys](test::console_fake&) {
           if (!console::record_console_key(keys.first) || !console::record_console_key(keys.second)) _exit(1);
           console::io_check();
-          _exit(0);
         },
         test::ended_by_stop_key(console::break_key), test::is_report_after("", 0, 1));
   }

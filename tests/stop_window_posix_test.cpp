@@ -17,6 +17,7 @@
 #include "console/start.hpp"
 #include "console/system_posix.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
@@ -40,6 +41,9 @@ void meet_the_keys_as_the_program_does() {
 }
 
 enum class input_on { pipe, terminal };
+
+// The scene of a child that meets the keys through the system's own calls, set up before the walk's end.
+struct the_systems_own_calls {};
 
 // Standard input that stays open and empty: a read of it waits for ever unless a key ends it.
 void give_empty_input(input_on input) {
@@ -83,16 +87,16 @@ TEST(StopKeyDeathTest, ThatComesJustBeforeTheWaitForInputEndsTheWait) {
     if (const std::string why = test::why_no_pseudo_terminal(); input == input_on::terminal && !why.empty()) {
       GTEST_SKIP() << "the terminal's case: " << why;
     }
-    EXPECT_EXIT(
-        {
+    test::expect_child_end_on(
+        [input] {
           meet_the_keys_as_the_program_does();
           give_empty_input(input);
           console::host.wait_to_read = wait_with_key_at_the_last_moment;
           console::host.read = read_with_key_at_the_last_moment;
-          console::read_integer();
-          _exit(0);
+          return the_systems_own_calls{};
         },
-        test::ended_by_stop_key(console::interrupt_key), testing::StartsWith("Runtime error 0 at"));
+        [](the_systems_own_calls&) { console::read_integer(); }, test::ended_by_stop_key(console::interrupt_key),
+        testing::StartsWith("Runtime error 0 at"));
   }
 }
 
@@ -129,16 +133,16 @@ TEST(StopKeyDeathTest, TakenWhileTheKeysAreBlockedEndsTheRunByTheKeysSignalWithN
   };
   for (const blocked_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        {
+    test::expect_child_end_on(
+        [&c] {
           meet_the_keys_as_the_program_does();
           give_empty_input(input_on::terminal);
           key_signal = console::signal_of(c.key);
           console::host.wait_to_read = c.wait;
-          console::read_integer();
-          _exit(0);
+          return the_systems_own_calls{};
         },
-        test::ended_by_stop_key(c.key), testing::StartsWith("Runtime error 0 at"));
+        [](the_systems_own_calls&) { console::read_integer(); }, test::ended_by_stop_key(c.key),
+        testing::StartsWith("Runtime error 0 at"));
   }
 }
 
@@ -156,19 +160,15 @@ TEST(StopKeyDeathTest, ASecondKeyDuringTheFirstKeysReportNeitherEndsTheRunNorIsT
                               two_keys{console::quit_key, console::interrupt_key}}) {
     SCOPED_TRACE(std::string(keys.first == console::quit_key ? "Ctrl-\\" : "Ctrl-C") + " then " +
                  (keys.second == console::quit_key ? "Ctrl-\\" : "Ctrl-C"));
-    EXPECT_EXIT(
-        test::in_a_frame_of_its_own([&] {
-          meet_the_keys_as_the_program_does();
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
-          fake.output.mirror_to = STDERR_FILENO;
+    test::expect_child_end(
+        [keys](test::console_fake& fake) {
           key_signal = console::signal_of(keys.second);
           fake.output.during_call = raise_key_during_second_line;
           raise(console::signal_of(keys.first));
           console::io_check();
-          _exit(0);
-        }),
-        test::ended_by_stop_key(keys.first), test::is_report_after("", 0, 1));
+        },
+        test::ended_by_stop_key(keys.first), test::is_report_after("", 0, 1),
+        {.before_the_fake = meet_the_keys_as_the_program_does});
   }
 }
 

@@ -3,13 +3,13 @@
 // Show that a stop key taken while an I/O error is pending still writes its report: the key's
 // stop clears the error first, as the I/O check does for its own stop.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "console/input.hpp"
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "console/stop_keys.hpp"
 #include "tests/support/console_fake.hpp"
+#include "tests/support/death_test.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/report.hpp"
 #include "tests/support/stop_exit.hpp"
@@ -36,14 +36,13 @@ TEST(StopKeyDeathTest, WritesItsReportWhileAnIOErrorIsPending) {
   };
   for (const pending_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EXIT(
-        test::in_a_frame_of_its_own([&] {
-          test::console_fake fake;
-          END_BACKTRACE_HERE();
+    test::expect_child_end(
+        [&c](test::console_fake& fake) {
           fake.input = c.input;
+          // The failing write is the dialogue's first; the report's go through, still copied.
+          const int mirror_to = fake.output.mirror_to;
           fake.output = c.output;
-          // The failing write is the dialogue's first; the report's go through.
-          fake.output.mirror_to = STDERR_FILENO;
+          fake.output.mirror_to = mirror_to;
           if (c.input.bytes.empty()) {
             console::write_text(test::prompt(1));
             console::end_write_line();
@@ -53,8 +52,7 @@ TEST(StopKeyDeathTest, WritesItsReportWhileAnIOErrorIsPending) {
           }
           if (c.key_before_check) console::record_stop_key(console::interrupt_key);
           console::io_check();
-          _exit(0);
-        }),
+        },
         test::ended_by_stop_key(console::interrupt_key), test::is_report_after("", 0, c.lines_after_point));
   }
 }

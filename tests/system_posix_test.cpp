@@ -11,7 +11,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -23,6 +22,8 @@
 #include "console/start.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/dialogue_texts.hpp"
+#include "tests/support/full_pipe.hpp"
+#include "tests/support/thread_state.hpp"
 
 namespace {
 
@@ -45,14 +46,7 @@ console::transfer counted_write(int handle, const void* buffer, std::size_t size
 }
 
 // Whether the thread sleeps, as it does only inside the blocked call.
-bool sleeping(pid_t thread) {
-  std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/stat");
-  std::string stat;
-  std::getline(file, stat);
-  // The name in parentheses may itself hold blanks and parentheses.
-  const std::size_t name_end = stat.rfind(')');
-  return name_end != std::string::npos && stat.compare(name_end, 4, ") S ") == 0;
-}
+bool sleeping(pid_t thread) { return test::thread_state("/proc/self/task/" + std::to_string(thread) + "/stat") == 'S'; }
 
 // On a thread of its own: interrupts the test's thread each time it is blocked in a call through
 // the seam, kInterruptions times, then lets the next call through with release().
@@ -140,11 +134,7 @@ TEST_F(InterruptedCall, ReadIsMadeAgainUntilItDelivers) {
 
 TEST_F(InterruptedCall, WriteIsMadeAgainUntilItTakesTheStatement) {
   // A full pipe, so that the write of the statement blocks until the test reads.
-  fcntl(ends_[1], F_SETFL, fcntl(ends_[1], F_GETFL) | O_NONBLOCK);
-  std::size_t filler = 0;
-  char block[4096] = {};
-  for (ssize_t taken; (taken = write(ends_[1], block, sizeof block)) > 0;) filler += static_cast<std::size_t>(taken);
-  fcntl(ends_[1], F_SETFL, fcntl(ends_[1], F_GETFL) & ~O_NONBLOCK);
+  const std::size_t filler = test::fill_pipe(ends_[1]);
   console::host.write = counted_write;
   console::standard_output.handle = ends_[1];
   bool in_time = false;

@@ -98,13 +98,6 @@ console::transfer fake_wait_to_write(int) {
 
 }  // namespace
 
-const console::frame* walk_top_above(const console::frame* test_frame) {
-  const console::frame* caller = console::caller_frame(test_frame);
-  const auto at = [](const console::frame* routine) { return reinterpret_cast<std::uintptr_t>(routine); };
-  if (at(caller) > at(test_frame)) return caller;
-  return reinterpret_cast<const console::frame*>(reinterpret_cast<const char*>(test_frame) + 1);
-}
-
 console_fake::console_fake() {
   active = this;
   console::host = {fake_read,          fake_write,        fake_is_character_device,

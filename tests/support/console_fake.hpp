@@ -95,29 +95,13 @@ class console_fake {
   int record_calls_to = -1;
 };
 
-// The top of the stack for a report's walk that is to end at the given frame of a test, as the
-// program's ends at main's: its caller's frame, where the frame links to one above it, or else
-// just above the frame, since the test framework's frames may keep no link at all.
-const console::frame* walk_top_above(const console::frame* test_frame);
-
-// Where the walk of a report ends in a test. Each is a macro, so that the frame is that of the
+// Where the walk of a report ends in a test, for a test in the start-up's place: the walk ends
+// with the line of the routine called from here. A macro, so that the frame is that of the
 // routine it is written in.
-// The walk ends with this frame's line, as the program's ends with main's.
-#define END_BACKTRACE_HERE() (console::state.outermost_frame = test::walk_top_above(console::current_frame()))
-// For a test in the start-up's place: the walk ends with the line of the routine called from here.
 #define END_BACKTRACE_BELOW_HERE() (console::state.outermost_frame = console::current_frame())
 
 // Runs a script of operations, R for read_integer and S for skip_line, and writes down what each
 // gave: "value/error" for a read, "-/error" for a skip.
 std::string run_script(const std::string& operations);
-
-// Runs a death test's steps in a frame of their own, called from the test's frame, which keeps
-// its link as the program's frames do. A CPU that finds a frame's return address from its
-// caller's frame, as MIPS does, can then give the line of the frame where END_BACKTRACE_HERE
-// ends the walk; the test framework's frame above a test's own may keep no link to follow.
-template <typename Steps>
-[[gnu::noinline]] void in_a_frame_of_its_own(const Steps& steps) {
-  steps();
-}
 
 }  // namespace test

@@ -18,13 +18,14 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 #include <utility>
 
 #include "tests/support/dialogue_texts.hpp"
+#include "tests/support/full_pipe.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/stop_exit.hpp"
+#include "tests/support/thread_state.hpp"
 
 namespace test {
 namespace {
@@ -41,26 +42,6 @@ void set_non_blocking(int handle, bool on) {
   fcntl(handle, F_SETFL, on ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
 }
 
-// Fills a pipe to the brim and gives how many bytes it took.
-std::size_t fill(int handle) {
-  set_non_blocking(handle, true);
-  const std::string filler(4096, 'x');
-  std::size_t size = 0;
-  for (ssize_t taken; (taken = write(handle, filler.data(), filler.size())) > 0;) size += static_cast<std::size_t>(taken);
-  set_non_blocking(handle, false);
-  return size;
-}
-
-// The state letter of a thread's line in /proc: "S" for one asleep in the kernel.
-char state_of(const std::string& stat_path) {
-  std::ifstream file(stat_path);
-  std::string line;
-  std::getline(file, line);
-  // The command's name, in parentheses, may hold blanks and parentheses of its own.
-  const std::size_t name_end = line.rfind(')');
-  return name_end == std::string::npos || name_end + 2 >= line.size() ? '?' : line[name_end + 2];
-}
-
 }  // namespace
 
 live_program::live_program(const launch_options& options) : input_on_(options.input) {
@@ -69,7 +50,7 @@ live_program::live_program(const launch_options& options) : input_on_(options.in
   const bool on_terminal = input_on_ != typed_on::pipe;
   int out[2] = {-1, -1};
   if (!(on_terminal && options.output_on_terminal) && pipe(out) != 0) std::abort();
-  if (options.output_pipe_full) filler_size_ = fill(out[1]);
+  if (options.output_pipe_full) filler_size_ = fill_pipe(out[1]);
   error_ = memfd_create("stderr", 0);
   int in[2] = {-1, -1};
   if (on_terminal ? openpty(&terminal_, &in[0], nullptr, nullptr, nullptr) != 0 : pipe(in) != 0) std::abort();
@@ -255,7 +236,7 @@ bool live_program::asleep() const {
   while (const dirent* entry = readdir(directory)) {
     if (entry->d_name[0] == '.') continue;
     any = true;
-    all_asleep = all_asleep && state_of(tasks + entry->d_name + "/stat") == 'S';
+    all_asleep = all_asleep && thread_state(tasks + entry->d_name + "/stat") == 'S';
   }
   closedir(directory);
   return any && all_asleep;
@@ -263,7 +244,7 @@ bool live_program::asleep() const {
 
 // An ended process stays a zombie until it is waited for.
 bool live_program::ended() const {
-  const char state = state_of("/proc/" + std::to_string(pid_) + "/stat");
+  const char state = thread_state("/proc/" + std::to_string(pid_) + "/stat");
   return state == '?' || state == 'Z';
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
+#include <utility>
 
 namespace test {
 namespace {
@@ -58,13 +60,39 @@ std::string without_emulator_notes(const std::string& text) {
   return text.substr(0, at) + (end == std::string::npos ? "" : text.substr(end + 1));
 }
 
-testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point) {
-  return testing::Truly([=](const std::string& out) {
+namespace {
+
+// Output that is some text, then one report of a number, its point repeated first in the walk.
+class report_after : public testing::MatcherInterface<const std::string&> {
+ public:
+  report_after(std::string before, int number, int lines_after_point)
+      : before_(std::move(before)), number_(number), lines_after_point_(lines_after_point) {}
+  bool MatchAndExplain(const std::string& out, testing::MatchResultListener*) const override {
     error_report report;
-    if (!parse_report(without_emulator_notes(out), report) || report.before != before || report.number != number) return false;
+    if (!parse_report(without_emulator_notes(out), report) || report.before != before_ || report.number != number_) return false;
     if (report.trace.empty() || report.trace.front() != report.address) return false;
-    return lines_after_point < 0 || report.trace.size() == static_cast<std::size_t>(lines_after_point) + 1;
-  });
+    return lines_after_point_ < 0 || report.trace.size() == static_cast<std::size_t>(lines_after_point_) + 1;
+  }
+  void DescribeTo(std::ostream* os) const override {
+    *os << "is " << testing::PrintToString(before_) << " then one report of error " << number_
+        << ", its point repeated first in the backtrace and ";
+    if (lines_after_point_ < 0) {
+      *os << "any number of lines after it";
+    } else {
+      *os << lines_after_point_ << " lines after it";
+    }
+  }
+
+ private:
+  std::string before_;
+  int number_;
+  int lines_after_point_;
+};
+
+}  // namespace
+
+testing::Matcher<const std::string&> is_report_after(const std::string& before, int number, int lines_after_point) {
+  return testing::MakeMatcher(new report_after(before, number, lines_after_point));
 }
 
 std::string look_up(const char* addr2line, const char* executable, unsigned long long image_base,
@@ -80,6 +108,15 @@ std::string look_up(const char* addr2line, const char* executable, unsigned long
     pclose(pipe);
   }
   return result;
+}
+
+std::string why_addr2line_cannot_run(const char* addr2line) {
+  if (addr2line == nullptr || addr2line[0] == '\0') {
+    return "this build names no addr2line that its tests can run (under wine they cannot run the target's)";
+  }
+  const std::string command = std::string(addr2line) + " --version >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return std::string(addr2line) + " cannot be run here";
+  return {};
 }
 
 }  // namespace test

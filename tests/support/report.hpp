@@ -34,4 +34,7 @@ testing::Matcher<const std::string&> is_report_after(const std::string& before, 
 std::string look_up(const char* addr2line, const char* executable, unsigned long long image_base,
                     const std::string& address);
 
+// Empty if the given addr2line runs here; otherwise why not, for a test's skip.
+std::string why_addr2line_cannot_run(const char* addr2line);
+
 }  // namespace test
