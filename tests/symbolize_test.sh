@@ -6,16 +6,16 @@
 # reads damaged, changing and hostile input in bounded memory without hanging, and fails each way
 # with one line on standard error and a status of its own. One table; each row runs the
 # symbolizer once. Given a Windows .exe, the rows that look up its own reports, run under wine.
-# Arguments: the source tree, the built program, its objcopy and addr2line, and what runs the
-# program, if anything.
+# Arguments: the source tree, the symbolizer as the build made it, the built program, its objcopy
+# and addr2line, and what runs the program, if anything.
 set -euo pipefail
 source_dir=$1
-program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-objcopy=$3
-export ADDR2LINE=$4
-shift 4
+symbolizer=$2
+program=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+objcopy=$4
+export ADDR2LINE=$5
+shift 5
 launcher=("$@")
-symbolizer=$source_dir/tools/toggle-solver-symbolize
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -24,6 +24,10 @@ range_line=$(grep -n 'range_check(value' "$source_dir/dialogue/dialogue.cpp" | c
 io_line=$(awk -v after="$range_line" 'NR > after && /io_check\(\);/ { print NR; exit }' "$source_dir/dialogue/dialogue.cpp")
 main_line=$(grep -n 'dialogue::main();' "$source_dir/startup/main.cpp" | cut -d: -f1)
 [ -n "$range_line" ] && [ -n "$io_line" ] && [ -n "$main_line" ] || { echo "cannot find the calls in the source"; exit 1; }
+# The walk's limit of lines and the credit line, from where the program keeps them.
+walk_lines=$(sed -n 's/^inline constexpr int kWalkLinesAtMost = \([0-9]*\);$/\1/p' "$source_dir/console/run.hpp")
+credit_line=$(sed -n 's/^constexpr std::string_view kCredit = "\(.*\)";$/\1/p' "$source_dir/dialogue/dialogue.cpp")
+[ -n "$walk_lines" ] && [ -n "$credit_line" ] || { echo "cannot find the walk's limit or the credit line in the source"; exit 1; }
 
 failures=0
 # Runs the symbolizer on one input, and compares status, standard output and standard error.
@@ -159,7 +163,7 @@ perl -e 'my ($path, $line) = @ARGV; open(my $f, "+<:raw", $path) or die; local $
   $bytes =~ s/\Q$line\E/"x" x length $line/ge;
   my $boundary = 65536 * (1 + int(length($bytes) / 65536));
   $bytes .= "\0" x ($boundary - 7 - length $bytes) . $line . "\0";
-  seek($f, 0, 0); print $f $bytes;' "$work/straddling" 'Vendrix chu pin'
+  seek($f, 0, 0); print $f $bytes;' "$work/straddling" "$credit_line"
 cp "$work/straddling" "$work/straddling-broken"
 perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die; local $/; my $bytes = <$f>;
   substr($bytes, 65536 * int(length($bytes) / 65536), 1) = "_"; seek($f, 0, 0); print $f $bytes;' "$work/straddling-broken"
@@ -182,21 +186,21 @@ kill $holder
 grep -q 'Runtime error 0 at' "$work/0.crlf" || { echo "the program gave no stop-key report"; exit 1; }
 # A report cut off in its last line, with no line end.
 head -c -4 "$work/201.crlf" >"$work/201.cut"
-# The longest report a build writes: 257 lines of the frames walked, then one line more.
+# The longest report a build writes: the walk's limit of lines for the frames walked, then one more.
 repeat() { perl -e 'print $ARGV[0] x $ARGV[1]' "$@"; }
 deep() { # walk-lines
   { sed -n '1,3p' "$work/201.crlf"; repeat "  $check201"$'\r\n' $(($1 - 1)); printf '  %s\r\n\r\n' "$into_main"; } >"$work/deep-$1"
   { repeat "$(head -n 1 "$work/201.expected")"$'\n' "$1"; tail -n 1 "$work/201.expected"; } >"$work/deep-$1.expected"
 }
-deep 257
-deep 258
+deep "$walk_lines"
+deep $((walk_lines + 1))
 deep 200000
 # Reports cut short, as output truncated after some lines: after the line that repeats the first
 # address, and after 100 of the deepest report's backtrace lines; what each holds is looked up.
 sed -n '1,3p' "$work/201.crlf" >"$work/201.cut-short"
 head -n 1 "$work/201.expected" >"$work/201.cut-short.expected"
-head -n 103 "$work/deep-257" >"$work/deep.cut-short"
-head -n 101 "$work/deep-257.expected" >"$work/deep.cut-short.expected"
+head -n 103 "$work/deep-$walk_lines" >"$work/deep.cut-short"
+head -n 101 "$work/deep-$walk_lines.expected" >"$work/deep.cut-short.expected"
 # The help, which -h prints as --help does.
 symbolize --help >"$work/help"
 # Without -e: the symbolizer installed beside a program, with another program first on PATH; and
@@ -258,9 +262,9 @@ row "a last line without its line end"               0 "$W/201.expected"   ""   
 row "two reports, each in turn"                      0 "$W/both.expected"  ""                                "$W/both"         symbolize -e "$program"
 row "two files, each in turn"                        0 "$W/both.expected"  ""                                "$W/nothing"      symbolize -e "$program" "$W/201.crlf" "$W/106.crlf"
 row "a 64 MiB line in bounded memory"                0 "$W/201.expected"   ""                                "$W/nothing"      in_bounded_memory symbolize -e "$program" "$W/201.long-line"
-row "the longest report a build writes"              0 "$W/deep-257.expected" ""                             "$W/deep-257"     symbolize -e "$program"
-row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than 257 frames"      "$W/deep-258"     symbolize -e "$program"
-row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than 257 frames"      "$W/deep-200000"  symbolize -e "$program"
+row "the longest report a build writes"              0 "$W/deep-$walk_lines.expected" ""                     "$W/deep-$walk_lines" symbolize -e "$program"
+row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-$((walk_lines + 1))" symbolize -e "$program"
+row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-200000"  symbolize -e "$program"
 row "a report cut short after its first address"     11 "$W/201.cut-short.expected" "0x${check201#0x} is cut short: it ends after 1 addresses, at 0x${check201#0x} in dialogue::main\(\)" "$W/201.cut-short" symbolize -e "$program"
 row "a report cut short in its backtrace"            11 "$W/deep.cut-short.expected" "is cut short: it ends after 101 addresses" "$W/deep.cut-short" symbolize -e "$program"
 row "standard input non-blocking, its input late"    0 "$W/201.expected"   ""                                "$W/201.crlf"     from_late_nonblocking_pipe timeout 20 "$perl" "$symbolizer" -e "$program"
