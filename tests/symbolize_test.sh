@@ -145,16 +145,38 @@ mkdir -p "$work/compressed-prefix/bin" "$(dirname "$work/compressed-prefix/$debu
 "$objcopy" --strip-unneeded "$program" "$work/compressed-prefix/bin/toggle-solver"
 "$objcopy" --only-keep-debug --compress-debug-sections=zlib "$program" "$work/compressed-prefix/$debug_path"
 LC_ALL=C readelf -SW "$work/compressed" | grep -Eq '\.debug_line .* C ' || { echo "objcopy left .debug_line uncompressed"; exit 1; }
-# Damaged headers: a file that ends in its ELF header, one whose section names claim 2^40 bytes,
-# and a Windows .exe of two bytes.
+# A stripped program whose build ID note lies between two notes of another build ID, in sections of
+# other names, one before it and one after; its debug file is the one of its own build ID.
+mkdir -p "$work/decoy-prefix/bin" "$(dirname "$work/decoy-prefix/$debug_path")"
+"$objcopy" --only-keep-debug "$program" "$work/decoy-prefix/$debug_path"
+"$objcopy" -O binary --only-section=.note.gnu.build-id "$work/stripped/toggle-solver" "$work/own.note"
+perl -e 'local $/; my $note = <STDIN>; substr($note, -20) = "\xab" x 20; print $note' <"$work/own.note" >"$work/other.note"
+"$objcopy" --rename-section .note.gnu.build-id=.note.other-before "$work/stripped/toggle-solver" "$work/renamed"
+"$objcopy" --update-section .note.other-before="$work/other.note" --add-section .note.other-after="$work/other.note" \
+  --add-section .note.gnu.build-id="$work/own.note" "$work/renamed" "$work/decoy-prefix/bin/toggle-solver"
+LC_ALL=C readelf -n "$work/decoy-prefix/bin/toggle-solver" | grep 'notes found in: .note.\(other\|gnu.build-id\)' | tr '\n' ' ' \
+  | grep -q 'other-before.*gnu.build-id.*other-after' || { echo "objcopy did not lay the build ID notes out in turn"; exit 1; }
+# Damaged headers: a file that ends in its ELF header; one whose section names claim 2^40 bytes;
+# one whose line table does, its name intact; one whose line table's name lies beyond the names,
+# its size intact; and a Windows .exe of two bytes.
 printf '\177ELF, and no more' >"$work/damaged"
-cp "$program" "$work/huge-section"
-perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die; read($f, my $h, 64);
-  my ($wide, $big) = (ord(substr($h, 4, 1)) == 2, ord(substr($h, 5, 1)) == 2);
-  my ($table, $entry, $names) = $wide ? unpack($big ? "x40 Q> x10 n x2 n" : "x40 Q< x10 v x2 v", $h)
-                                      : unpack($big ? "x32 N x10 n x2 n" : "x32 V x10 v x2 v", $h);
-  seek($f, $table + $names * $entry + ($wide ? 32 : 20), 0);
-  print $f ($wide ? pack($big ? "Q>" : "Q<", 2**40) : pack($big ? "N" : "V", 2**32 - 1));' "$work/huge-section"
+damaged_copy() { # copy section field: that field of the section's header made one that no file holds
+  local index
+  cp "$program" "$work/$1"
+  index=$(LC_ALL=C readelf -W -S "$program" | sed -n "s/^  \[ *\([0-9]*\)\] $2 .*/\1/p")
+  [ -n "$index" ] || { echo "no section $2 in the program"; exit 1; }
+  perl -e 'my ($path, $index, $field) = @ARGV; open(my $f, "+<:raw", $path) or die; read($f, my $h, 64);
+    my ($wide, $big) = (ord(substr($h, 4, 1)) == 2, ord(substr($h, 5, 1)) == 2);
+    my ($table, $entry) = $wide ? unpack($big ? "x40 Q> x10 n" : "x40 Q< x10 v", $h)
+                                : unpack($big ? "x32 N x10 n" : "x32 V x10 v", $h);
+    my $word = $big ? "N" : "V";
+    seek($f, $table + $index * $entry + ($field eq "name" ? 0 : $wide ? 32 : 20), 0);
+    print $f ($field eq "name" ? pack($word, 2**32 - 16) : $wide ? pack($big ? "Q>" : "Q<", 2**40) : pack($word, 2**32 - 1));' \
+    "$work/$1" "$index" "$3"
+}
+damaged_copy huge-section .shstrtab size
+damaged_copy huge-line-table .debug_line size
+damaged_copy nameless-line-table .debug_line name
 printf 'MZ' >"$work/two-byte.exe"
 # A stripped program with no build ID whose only credit line straddles two 64 KiB chunks of the
 # file, and the same with the credit line broken there: only the first is toggle-solver.
@@ -224,6 +246,15 @@ short_tool() { # name sed-command
 }
 short_tool last-line-dropped '$d'
 short_tool function-dropped 2d
+# A toolchain whose addr2line is the one under test, and whose readelf answers out of form or
+# cannot be run; and a PATH with addr2line and no readelf.
+mkdir -p "$work/odd" "$work/no-readelf"
+ln -s "$(command -v "$ADDR2LINE")" "$work/odd/chatty-addr2line"
+printf '#!/bin/sh\necho all is well\n' >"$work/odd/chatty-readelf"
+ln -s "$(command -v "$ADDR2LINE")" "$work/odd/broken-addr2line"
+printf '#!/nonexistent/sh\n' >"$work/odd/broken-readelf"
+chmod +x "$work/odd/chatty-readelf" "$work/odd/broken-readelf"
+ln -s "$(command -v addr2line)" "$work/no-readelf/addr2line"
 # The program cut to lengths that end inside each part that is read of it: the file header, the
 # section headers, the sections. A file rewritten while it is read is read as one of these.
 size=$(stat -c %s "$program")
@@ -252,6 +283,7 @@ from_late_nonblocking_pipe() {
     fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' "$@"
 }
 with_tool() { local tool=$1; shift; ADDR2LINE="$work/$tool" symbolize "$@"; }
+without_readelf() { env -u ADDR2LINE PATH="$work/no-readelf" "$perl" "$symbolizer" "$@"; }
 #   name                                             status expected            stderr says                       input             command
 row "201 names the range_check call (CR LF)"         0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$program"
 row "106 names the io_check call"                    0 "$W/106.expected"   ""                                "$W/106.crlf"     symbolize -e "$program"
@@ -277,6 +309,8 @@ row "no report in the input"                         1 "$W/nothing"        "no e
 row "another program"                                6 "$W/nothing"        "/bin/true' is not toggle-solver" "$W/201.crlf"     symbolize -e /bin/true
 row "a damaged ELF file: its header cut short"       6 "$W/nothing"        "damaged' is a damaged ELF file"  "$W/201.crlf"     symbolize -e "$W/damaged"
 row "a damaged ELF file: a section of 2^40 bytes"    6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-section"
+row "a damaged ELF file: a line table of 2^40 bytes" 6 "$W/nothing"        "huge-line-table' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-line-table"
+row "a damaged ELF file: a name beyond the names"    6 "$W/nothing"        "nameless-line-table' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/nameless-line-table"
 row "a damaged Windows .exe of two bytes"            6 "$W/nothing"        "two-byte.exe' is a damaged Windows .exe" "$W/201.crlf" symbolize -e "$W/two-byte.exe"
 for length in "${truncated_lengths[@]}"; do
   said=$([ "$length" -lt 4 ] && echo "is not a program" || echo "is a damaged ELF file")
@@ -290,6 +324,7 @@ row "built without line information"                 10 "$W/nothing"       "with
 row "a debug file without line information"          10 "$W/nothing"       "its debug file .* has none; build it with -g\$" "$W/201.crlf" symbolize -e "$W/prefix/bin/toggle-solver"
 row "compressed line information (-gz)"              0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed"
 row "stripped, its debug file compressed"            0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed-prefix/bin/toggle-solver"
+row "the build ID of its own note, among others"    0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/decoy-prefix/bin/toggle-solver"
 row "the credit line across two 64 KiB chunks"       7 "$W/nothing"        "straddling' is stripped and has no build ID" "$W/201.crlf" symbolize -e "$W/straddling"
 row "the credit line broken there"                   6 "$W/nothing"        "straddling-broken' is not toggle-solver" "$W/201.crlf" symbolize -e "$W/straddling-broken"
 row "a FIFO as the program"                          5 "$W/nothing"        "fifo' is not a regular file"     "$W/201.crlf"     symbolize -e "$W/fifo"
@@ -306,6 +341,9 @@ row "without -e: the program beside it, not on PATH" 0 "$W/201.expected"   ""   
 row "without -e: none beside it, the one on PATH"    0 "$W/201.expected"   ""                                "$W/201.crlf"     alone
 row "without -e: none beside it nor on PATH"         5 "$W/nothing"        "no toggle-solver beside this script or on PATH" "$W/201.crlf" env PATH=/nonexistent "$perl" "$W/alone/toggle-solver-symbolize"
 row "no look-up tool"                                8 "$W/nothing"        "neither .* nor llvm-symbolizer"  "$W/201.crlf"     without_look_up_tools -e "$program"
+row "addr2line, and no readelf"                     8 "$W/nothing"        "neither 'readelf' nor llvm-readelf" "$W/201.crlf"  without_readelf -e "$program"
+row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' answered out of the form of readelf" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$program"
+row "a readelf that cannot be run"                   8 "$W/nothing"        "cannot run '.*/broken-readelf'"  "$W/201.crlf"     with_tool odd/broken-addr2line -e "$program"
 row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool last-line-dropped -e "$program"
 row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool function-dropped -e "$program"
 row "output that cannot be written"                  9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize -e "$program"
@@ -335,11 +373,16 @@ if [ -n "$llvm" ]; then
   row "llvm-symbolizer: 201 as addr2line names it"   0 "$W/201.expected"   ""                                "$W/201.crlf"     with_llvm_symbolizer -e "$program"
   row "llvm-symbolizer: 106 as addr2line names it"   0 "$W/106.expected"   ""                                "$W/106.crlf"     with_llvm_symbolizer -e "$program"
   row "llvm-symbolizer: a stop key's report alike"   0 "$W/0.expected"     ""                                "$W/0.crlf"       with_llvm_symbolizer -e "$program"
-  # Only under the name that Debian's llvm-N packages give it, as where the llvm package is missing.
+  # llvm's tools alone, without binutils, and only under the names that Debian's llvm-N packages
+  # give them, as where the llvm package is missing.
   mkdir "$work/versioned"
-  ln -s "$(command -v "$llvm")" "$work/versioned/llvm-symbolizer-99"
+  for tool in llvm-symbolizer llvm-readelf llvm-objdump; do
+    ln -s "$(readlink -f "$(command -v "${llvm/llvm-symbolizer/$tool}")")" "$work/versioned/$tool-99"
+  done
   only_versioned_llvm() { ADDR2LINE=/nonexistent/addr2line PATH="$work/versioned" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
-  row "llvm-symbolizer-N alone, as llvm-N installs it" 0 "$W/201.expected" ""                             "$W/201.crlf"     only_versioned_llvm -e "$program"
+  row "llvm's tools alone, as llvm-N installs them"  0 "$W/201.expected"   ""                                "$W/201.crlf"     only_versioned_llvm -e "$program"
+  row "llvm's tools alone: a stripped program"       0 "$W/201.expected"   ""                                "$W/201.crlf"     only_versioned_llvm -e "$W/compressed-prefix/bin/toggle-solver"
+  row "llvm's tools alone: a damaged ELF file"       6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" only_versioned_llvm -e "$W/huge-section"
 else
   skip "llvm-symbolizer names what addr2line names" "no llvm-symbolizer on PATH (Debian: llvm-14)"
 fi
@@ -366,6 +409,11 @@ windows_row() { # triple symbol-prefix image-base
     echo "FAIL tiny-$1.exe looks up to no line of main:"; sed 's/^/    /' "$work/tiny-$1.expected"
   fi
   row "a $1 Windows program's image base ($3)"      0 "$work/tiny-$1.expected" "" "$work/tiny-$1.report" env ADDR2LINE="$1-w64-mingw32-addr2line" timeout 20 "$perl" "$symbolizer" -e "$work/tiny-$1.exe"
+  if [ -n "$llvm" ]; then
+    # llvm-symbolizer names the source file as the compiler was given it, without its directory.
+    sed "s| $work/| |" "$work/tiny-$1.expected" >"$work/tiny-$1.llvm-expected"
+    row "a $1 Windows program's image base, with llvm's tools alone" 0 "$work/tiny-$1.llvm-expected" "" "$work/tiny-$1.report" only_versioned_llvm -e "$work/tiny-$1.exe"
+  fi
 }
 windows_row i686 _ $((0x400000))
 windows_row x86_64 "" $((0x140000000))
