@@ -48,8 +48,9 @@ row() { # name status expected-stdout-file stderr-pattern input-file command...
   if [ ${#why[@]} -gt 0 ]; then
     failures=$((failures + 1))
     echo "FAIL $name: $(IFS=';'; echo "${why[*]}")"
-    echo "  expected standard output:"; sed 's/^/    /' "$expected" | head -n 20
-    echo "  standard output:"; sed 's/^/    /' "$work/out" | head -n 20
+    # The first 20 lines, read whole: a pipe to head would end sed, and the table, with SIGPIPE.
+    echo "  expected standard output:"; sed -n '1,20s/^/    /p' "$expected"
+    echo "  standard output:"; sed -n '1,20s/^/    /p' "$work/out"
     echo "  standard error:"; sed 's/^/    /' "$work/err"
   else
     echo "ok   $name"
@@ -217,6 +218,29 @@ deep() { # walk-lines
 deep "$walk_lines"
 deep $((walk_lines + 1))
 deep 200000
+# Reports of the same addresses, more of them than may wait for their answers at once.
+repeat "$(cat "$work/201.crlf")" 2000 >"$work/2000-reports"
+repeat "$(cat "$work/201.expected")"$'\n' 2000 >"$work/2000-reports.expected"
+# Reports of every address in the program's code that the look-up tool names a line of, each
+# report beginning in the dialogue and ending in main: more addresses than are ever asked at once,
+# whose answers hold routines inlined there, each with a function and a line of its own.
+read -r text_start text_size < <(LC_ALL=C readelf -W -S "$program" \
+  | sed -n 's/^  \[ *[0-9]*\] \.text  *PROGBITS  *\([0-9a-f]*\) [0-9a-f]* \([0-9a-f]*\) .*/0x\1 0x\2/p')
+perl -e 'printf "0x%x\n", $_ for hex($ARGV[0]) .. hex($ARGV[0]) + hex($ARGV[1]) - 1' "$text_start" "$text_size" \
+  | "$ADDR2LINE" -a -i -f -C -e "$program" \
+  | perl -ne 'chomp; if (/^0x([0-9a-f]+)$/) { print "$at @last[-2, -1]\n" if defined $at; ($at, @last) = (hex $1) }
+              else { push @last, s/ \(discriminator [0-9]+\)$//r }
+              END { print "$at @last[-2, -1]\n" }' \
+  | perl -ne 'my ($at, $function, $place) = /^(\d+) (.*) (\S+)$/ or next;
+              printf "0x%08X %s %s\n", $at + 1, $function, $place if $function ne "??" && $place =~ /:[1-9][0-9]*$/' >"$work/code.lines"
+grep -q '^0x[0-9A-F]* main startup/main\.cpp' "$work/code.lines" && [ "$(wc -l <"$work/code.lines")" -gt 5000 ] \
+  || { echo "the look-up tool names too few lines of the code"; head "$work/code.lines"; exit 1; }
+perl -e 'my ($lines, $first, $last, $input, $expected) = @ARGV; open(my $in, "<", $lines) or die; my @all = <$in>;
+  open(my $report, ">", $input) or die; open(my $shown, ">", $expected) or die;
+  while (my @part = splice @all, 0, 200) {
+    print $report "Runtime error 201 at $first\r\n  $first\r\n", map({ "  " . (split / /)[0] . "\r\n" } @part), "  $last\r\n\r\n";
+    print $shown $first, " dialogue::main() dialogue/dialogue.cpp:", $ARGV[5], "\n", @part, "$last main startup/main.cpp:$ARGV[6]\n";
+  }' "$work/code.lines" "$check201" "$into_main" "$work/code-reports" "$work/code-reports.expected" "$range_line" "$main_line"
 # Reports cut short, as output truncated after some lines: after the line that repeats the first
 # address, and after 100 of the deepest report's backtrace lines; what each holds is looked up.
 sed -n '1,3p' "$work/201.crlf" >"$work/201.cut-short"
@@ -244,6 +268,9 @@ short_tool() { # name sed-command
   printf '#!/bin/sh\n%q "$@" | sed %q\n' "$(command -v "$ADDR2LINE")" "$2" >"$work/$1"
   chmod +x "$work/$1"
 }
+# The addresses that the symbolizer asks for the 201 report, each one byte earlier.
+asked_check201=$(printf '0x%x' $((check201 - 1)))
+asked_into_main=$(printf '0x%x' $((into_main - 1)))
 short_tool last-line-dropped '$d'
 short_tool function-dropped 2d
 # A toolchain whose addr2line is the one under test, and whose readelf answers out of form or
@@ -261,7 +288,7 @@ size=$(stat -c %s "$program")
 truncated_lengths=(0 1 3 4 5 63 64 65 $((size / 4)) $((size / 2)) $((size - 1)))
 for length in "${truncated_lengths[@]}"; do head -c "$length" "$program" >"$work/cut-$length"; done
 # The addresses the stop key's report names with addr2line, for llvm-symbolizer to name alike.
-symbolize -e "$program" <"$work/0.crlf" >"$work/0.expected" 2>&1 || { cat "$work/0.expected"; exit 1; }
+symbolize -e "$program" <"$work/0.crlf" >"$work/0.expected" 2>&1 || { echo "the stop key's report does not look up:"; cat "$work/0.expected"; exit 1; }
 
 # 48 MiB of address space in all: a reader that holds the 64 MiB line cannot run in it.
 in_bounded_memory() { (ulimit -v 49152 && "$@"); }
@@ -297,6 +324,8 @@ row "a 64 MiB line in bounded memory"                0 "$W/201.expected"   ""   
 row "the longest report a build writes"              0 "$W/deep-$walk_lines.expected" ""                     "$W/deep-$walk_lines" symbolize -e "$program"
 row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-$((walk_lines + 1))" symbolize -e "$program"
 row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-200000"  symbolize -e "$program"
+row "2,000 reports of the same addresses, in turn"  0 "$W/2000-reports.expected" ""                       "$W/2000-reports" symbolize -e "$program"
+row "every line of the code, in reports"             0 "$W/code-reports.expected" ""                       "$W/code-reports" symbolize -e "$program"
 row "a report cut short after its first address"     11 "$W/201.cut-short.expected" "0x${check201#0x} is cut short: it ends after 1 addresses, at 0x${check201#0x} in dialogue::main\(\)" "$W/201.cut-short" symbolize -e "$program"
 row "a report cut short in its backtrace"            11 "$W/deep.cut-short.expected" "is cut short: it ends after 101 addresses" "$W/deep.cut-short" symbolize -e "$program"
 row "standard input non-blocking, its input late"    0 "$W/201.expected"   ""                                "$W/201.crlf"     from_late_nonblocking_pipe timeout 20 "$perl" "$symbolizer" -e "$program"
@@ -344,8 +373,8 @@ row "no look-up tool"                                8 "$W/nothing"        "neit
 row "addr2line, and no readelf"                     8 "$W/nothing"        "neither 'readelf' nor llvm-readelf" "$W/201.crlf"  without_readelf -e "$program"
 row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' answered out of the form of readelf" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$program"
 row "a readelf that cannot be run"                   8 "$W/nothing"        "cannot run '.*/broken-readelf'"  "$W/201.crlf"     with_tool odd/broken-addr2line -e "$program"
-row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool last-line-dropped -e "$program"
-row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool function-dropped -e "$program"
+row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 2 lines for $asked_into_main," "$W/201.crlf" with_tool last-line-dropped -e "$program"
+row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 2 lines for $asked_check201," "$W/201.crlf" with_tool function-dropped -e "$program"
 row "output that cannot be written"                  9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize -e "$program"
 row "help that cannot be written"                    9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize --help
 row "a cut-short report's lines unwritable"          9 "$W/nothing"        "cannot write the output: No space" "$W/201.cut-short" to_full_output symbolize -e "$program"
