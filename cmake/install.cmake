@@ -11,6 +11,9 @@ include(cmake/uninstall_rules.cmake)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# The symbolizer as the build makes it, with the facts that it shares with the program.
+include(cmake/symbolizer.cmake)
+
 # Manual pages carry the version and are installed compressed, as Debian installs them.
 find_program(GZIP gzip)
 set(man_pages)
@@ -28,7 +31,7 @@ endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${man_pages})
 
 install(TARGETS toggle-solver RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS tools/toggle-solver-symbolize DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${TOGGLE_SYMBOLIZER} DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The release tarball of the last commit's tracked files, the same bytes from any clone.

@@ -6,16 +6,16 @@
 # reads damaged, changing and hostile input in bounded memory without hanging, and fails each way
 # with one line on standard error and a status of its own. One table; each row runs the
 # symbolizer once. Given a Windows .exe, the rows that look up its own reports, run under wine.
-# Arguments: the source tree, the built program, its objcopy and addr2line, and what runs the
-# program, if anything.
+# Arguments: the source tree, the symbolizer as the build made it, the built program, its objcopy
+# and addr2line, and what runs the program, if anything.
 set -euo pipefail
 source_dir=$1
-program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-objcopy=$3
-export ADDR2LINE=$4
-shift 4
+symbolizer=$2
+program=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+objcopy=$4
+export ADDR2LINE=$5
+shift 5
 launcher=("$@")
-symbolizer=$source_dir/tools/toggle-solver-symbolize
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 
@@ -24,6 +24,10 @@ range_line=$(grep -n 'range_check(value' "$source_dir/dialogue/dialogue.cpp" | c
 io_line=$(awk -v after="$range_line" 'NR > after && /io_check\(\);/ { print NR; exit }' "$source_dir/dialogue/dialogue.cpp")
 main_line=$(grep -n 'dialogue::main();' "$source_dir/startup/main.cpp" | cut -d: -f1)
 [ -n "$range_line" ] && [ -n "$io_line" ] && [ -n "$main_line" ] || { echo "cannot find the calls in the source"; exit 1; }
+# The walk's limit of lines and the credit line, from where the program keeps them.
+walk_lines=$(sed -n 's/^inline constexpr int kWalkLinesAtMost = \([0-9]*\);$/\1/p' "$source_dir/console/run.hpp")
+credit_line=$(sed -n 's/^constexpr std::string_view kCredit = "\(.*\)";$/\1/p' "$source_dir/dialogue/dialogue.cpp")
+[ -n "$walk_lines" ] && [ -n "$credit_line" ] || { echo "cannot find the walk's limit or the credit line in the source"; exit 1; }
 
 failures=0
 # Runs the symbolizer on one input, and compares status, standard output and standard error.
@@ -44,8 +48,9 @@ row() { # name status expected-stdout-file stderr-pattern input-file command...
   if [ ${#why[@]} -gt 0 ]; then
     failures=$((failures + 1))
     echo "FAIL $name: $(IFS=';'; echo "${why[*]}")"
-    echo "  expected standard output:"; sed 's/^/    /' "$expected" | head -n 20
-    echo "  standard output:"; sed 's/^/    /' "$work/out" | head -n 20
+    # The first 20 lines, read whole: a pipe to head would end sed, and the table, with SIGPIPE.
+    echo "  expected standard output:"; sed -n '1,20s/^/    /p' "$expected"
+    echo "  standard output:"; sed -n '1,20s/^/    /p' "$work/out"
     echo "  standard error:"; sed 's/^/    /' "$work/err"
   else
     echo "ok   $name"
@@ -144,16 +149,38 @@ mkdir -p "$work/compressed-prefix/bin" "$(dirname "$work/compressed-prefix/$debu
 "$objcopy" --strip-unneeded "$program" "$work/compressed-prefix/bin/toggle-solver"
 "$objcopy" --only-keep-debug --compress-debug-sections=zlib "$program" "$work/compressed-prefix/$debug_path"
 LC_ALL=C readelf -SW "$work/compressed" | grep -Eq '\.debug_line .* C ' || { echo "objcopy left .debug_line uncompressed"; exit 1; }
-# Damaged headers: a file that ends in its ELF header, one whose section names claim 2^40 bytes,
-# and a Windows .exe of two bytes.
+# A stripped program whose build ID note lies between two notes of another build ID, in sections of
+# other names, one before it and one after; its debug file is the one of its own build ID.
+mkdir -p "$work/decoy-prefix/bin" "$(dirname "$work/decoy-prefix/$debug_path")"
+"$objcopy" --only-keep-debug "$program" "$work/decoy-prefix/$debug_path"
+"$objcopy" -O binary --only-section=.note.gnu.build-id "$work/stripped/toggle-solver" "$work/own.note"
+perl -e 'local $/; my $note = <STDIN>; substr($note, -20) = "\xab" x 20; print $note' <"$work/own.note" >"$work/other.note"
+"$objcopy" --rename-section .note.gnu.build-id=.note.other-before "$work/stripped/toggle-solver" "$work/renamed"
+"$objcopy" --update-section .note.other-before="$work/other.note" --add-section .note.other-after="$work/other.note" \
+  --add-section .note.gnu.build-id="$work/own.note" "$work/renamed" "$work/decoy-prefix/bin/toggle-solver"
+LC_ALL=C readelf -n "$work/decoy-prefix/bin/toggle-solver" | grep 'notes found in: .note.\(other\|gnu.build-id\)' | tr '\n' ' ' \
+  | grep -q 'other-before.*gnu.build-id.*other-after' || { echo "objcopy did not lay the build ID notes out in turn"; exit 1; }
+# Damaged headers: a file that ends in its ELF header; one whose section names claim 2^40 bytes;
+# one whose line table does, its name intact; one whose line table's name lies beyond the names,
+# its size intact; and a Windows .exe of two bytes.
 printf '\177ELF, and no more' >"$work/damaged"
-cp "$program" "$work/huge-section"
-perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die; read($f, my $h, 64);
-  my ($wide, $big) = (ord(substr($h, 4, 1)) == 2, ord(substr($h, 5, 1)) == 2);
-  my ($table, $entry, $names) = $wide ? unpack($big ? "x40 Q> x10 n x2 n" : "x40 Q< x10 v x2 v", $h)
-                                      : unpack($big ? "x32 N x10 n x2 n" : "x32 V x10 v x2 v", $h);
-  seek($f, $table + $names * $entry + ($wide ? 32 : 20), 0);
-  print $f ($wide ? pack($big ? "Q>" : "Q<", 2**40) : pack($big ? "N" : "V", 2**32 - 1));' "$work/huge-section"
+damaged_copy() { # copy section field: that field of the section's header made one that no file holds
+  local index
+  cp "$program" "$work/$1"
+  index=$(LC_ALL=C readelf -W -S "$program" | sed -n "s/^  \[ *\([0-9]*\)\] $2 .*/\1/p")
+  [ -n "$index" ] || { echo "no section $2 in the program"; exit 1; }
+  perl -e 'my ($path, $index, $field) = @ARGV; open(my $f, "+<:raw", $path) or die; read($f, my $h, 64);
+    my ($wide, $big) = (ord(substr($h, 4, 1)) == 2, ord(substr($h, 5, 1)) == 2);
+    my ($table, $entry) = $wide ? unpack($big ? "x40 Q> x10 n" : "x40 Q< x10 v", $h)
+                                : unpack($big ? "x32 N x10 n" : "x32 V x10 v", $h);
+    my $word = $big ? "N" : "V";
+    seek($f, $table + $index * $entry + ($field eq "name" ? 0 : $wide ? 32 : 20), 0);
+    print $f ($field eq "name" ? pack($word, 2**32 - 16) : $wide ? pack($big ? "Q>" : "Q<", 2**40) : pack($word, 2**32 - 1));' \
+    "$work/$1" "$index" "$3"
+}
+damaged_copy huge-section .shstrtab size
+damaged_copy huge-line-table .debug_line size
+damaged_copy nameless-line-table .debug_line name
 printf 'MZ' >"$work/two-byte.exe"
 # A stripped program with no build ID whose only credit line straddles two 64 KiB chunks of the
 # file, and the same with the credit line broken there: only the first is toggle-solver.
@@ -162,7 +189,7 @@ perl -e 'my ($path, $line) = @ARGV; open(my $f, "+<:raw", $path) or die; local $
   $bytes =~ s/\Q$line\E/"x" x length $line/ge;
   my $boundary = 65536 * (1 + int(length($bytes) / 65536));
   $bytes .= "\0" x ($boundary - 7 - length $bytes) . $line . "\0";
-  seek($f, 0, 0); print $f $bytes;' "$work/straddling" 'Vendrix chu pin'
+  seek($f, 0, 0); print $f $bytes;' "$work/straddling" "$credit_line"
 cp "$work/straddling" "$work/straddling-broken"
 perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die; local $/; my $bytes = <$f>;
   substr($bytes, 65536 * int(length($bytes) / 65536), 1) = "_"; seek($f, 0, 0); print $f $bytes;' "$work/straddling-broken"
@@ -185,21 +212,44 @@ kill $holder
 grep -q 'Runtime error 0 at' "$work/0.crlf" || { echo "the program gave no stop-key report"; exit 1; }
 # A report cut off in its last line, with no line end.
 head -c -4 "$work/201.crlf" >"$work/201.cut"
-# The longest report a build writes: 257 lines of the frames walked, then one line more.
+# The longest report a build writes: the walk's limit of lines for the frames walked, then one more.
 repeat() { perl -e 'print $ARGV[0] x $ARGV[1]' "$@"; }
 deep() { # walk-lines
   { sed -n '1,3p' "$work/201.crlf"; repeat "  $check201"$'\r\n' $(($1 - 1)); printf '  %s\r\n\r\n' "$into_main"; } >"$work/deep-$1"
   { repeat "$(head -n 1 "$work/201.expected")"$'\n' "$1"; tail -n 1 "$work/201.expected"; } >"$work/deep-$1.expected"
 }
-deep 257
-deep 258
+deep "$walk_lines"
+deep $((walk_lines + 1))
 deep 200000
+# Reports of the same addresses, more of them than may wait for their answers at once.
+repeat "$(cat "$work/201.crlf")" 2000 >"$work/2000-reports"
+repeat "$(cat "$work/201.expected")"$'\n' 2000 >"$work/2000-reports.expected"
+# Reports of every address in the program's code that the look-up tool names a line of, each
+# report beginning in the dialogue and ending in main: more addresses than are ever asked at once,
+# whose answers hold routines inlined there, each with a function and a line of its own.
+read -r text_start text_size < <(LC_ALL=C readelf -W -S "$program" \
+  | sed -n 's/^  \[ *[0-9]*\] \.text  *PROGBITS  *\([0-9a-f]*\) [0-9a-f]* \([0-9a-f]*\) .*/0x\1 0x\2/p')
+perl -e 'printf "0x%x\n", $_ for hex($ARGV[0]) .. hex($ARGV[0]) + hex($ARGV[1]) - 1' "$text_start" "$text_size" \
+  | "$ADDR2LINE" -a -i -f -C -e "$program" \
+  | perl -ne 'chomp; if (/^0x([0-9a-f]+)$/) { print "$at @last[-2, -1]\n" if defined $at; ($at, @last) = (hex $1) }
+              else { push @last, s/ \(discriminator [0-9]+\)$//r }
+              END { print "$at @last[-2, -1]\n" }' \
+  | perl -ne 'my ($at, $function, $place) = /^(\d+) (.*) (\S+)$/ or next;
+              printf "0x%08X %s %s\n", $at + 1, $function, $place if $function ne "??" && $place =~ /:[1-9][0-9]*$/' >"$work/code.lines"
+grep -q '^0x[0-9A-F]* main startup/main\.cpp' "$work/code.lines" && [ "$(wc -l <"$work/code.lines")" -gt 5000 ] \
+  || { echo "the look-up tool names too few lines of the code"; head "$work/code.lines"; exit 1; }
+perl -e 'my ($lines, $first, $last, $input, $expected) = @ARGV; open(my $in, "<", $lines) or die; my @all = <$in>;
+  open(my $report, ">", $input) or die; open(my $shown, ">", $expected) or die;
+  while (my @part = splice @all, 0, 200) {
+    print $report "Runtime error 201 at $first\r\n  $first\r\n", map({ "  " . (split / /)[0] . "\r\n" } @part), "  $last\r\n\r\n";
+    print $shown $first, " dialogue::main() dialogue/dialogue.cpp:", $ARGV[5], "\n", @part, "$last main startup/main.cpp:$ARGV[6]\n";
+  }' "$work/code.lines" "$check201" "$into_main" "$work/code-reports" "$work/code-reports.expected" "$range_line" "$main_line"
 # Reports cut short, as output truncated after some lines: after the line that repeats the first
 # address, and after 100 of the deepest report's backtrace lines; what each holds is looked up.
 sed -n '1,3p' "$work/201.crlf" >"$work/201.cut-short"
 head -n 1 "$work/201.expected" >"$work/201.cut-short.expected"
-head -n 103 "$work/deep-257" >"$work/deep.cut-short"
-head -n 101 "$work/deep-257.expected" >"$work/deep.cut-short.expected"
+head -n 103 "$work/deep-$walk_lines" >"$work/deep.cut-short"
+head -n 101 "$work/deep-$walk_lines.expected" >"$work/deep.cut-short.expected"
 # The help, which -h prints as --help does.
 symbolize --help >"$work/help"
 # Without -e: the symbolizer installed beside a program, with another program first on PATH; and
@@ -221,15 +271,27 @@ short_tool() { # name sed-command
   printf '#!/bin/sh\n%q "$@" | sed %q\n' "$(command -v "$ADDR2LINE")" "$2" >"$work/$1"
   chmod +x "$work/$1"
 }
+# The addresses that the symbolizer asks for the 201 report, each one byte earlier.
+asked_check201=$(printf '0x%x' $((check201 - 1)))
+asked_into_main=$(printf '0x%x' $((into_main - 1)))
 short_tool last-line-dropped '$d'
 short_tool function-dropped 2d
+# A toolchain whose addr2line is the one under test, and whose readelf answers out of form or
+# cannot be run; and a PATH with addr2line and no readelf.
+mkdir -p "$work/odd" "$work/no-readelf"
+ln -s "$(command -v "$ADDR2LINE")" "$work/odd/chatty-addr2line"
+printf '#!/bin/sh\necho all is well\n' >"$work/odd/chatty-readelf"
+ln -s "$(command -v "$ADDR2LINE")" "$work/odd/broken-addr2line"
+printf '#!/nonexistent/sh\n' >"$work/odd/broken-readelf"
+chmod +x "$work/odd/chatty-readelf" "$work/odd/broken-readelf"
+ln -s "$(command -v addr2line)" "$work/no-readelf/addr2line"
 # The program cut to lengths that end inside each part that is read of it: the file header, the
 # section headers, the sections. A file rewritten while it is read is read as one of these.
 size=$(stat -c %s "$program")
 truncated_lengths=(0 1 3 4 5 63 64 65 $((size / 4)) $((size / 2)) $((size - 1)))
 for length in "${truncated_lengths[@]}"; do head -c "$length" "$program" >"$work/cut-$length"; done
 # The addresses the stop key's report names with addr2line, for llvm-symbolizer to name alike.
-symbolize -e "$program" <"$work/0.crlf" >"$work/0.expected" 2>&1 || { cat "$work/0.expected"; exit 1; }
+symbolize -e "$program" <"$work/0.crlf" >"$work/0.expected" 2>&1 || { echo "the stop key's report does not look up:"; cat "$work/0.expected"; exit 1; }
 
 # 48 MiB of address space in all: a reader that holds the 64 MiB line cannot run in it.
 in_bounded_memory() { (ulimit -v 49152 && "$@"); }
@@ -251,6 +313,7 @@ from_late_nonblocking_pipe() {
     fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' "$@"
 }
 with_tool() { local tool=$1; shift; ADDR2LINE="$work/$tool" symbolize "$@"; }
+without_readelf() { env -u ADDR2LINE PATH="$work/no-readelf" "$perl" "$symbolizer" "$@"; }
 #   name                                             status expected            stderr says                       input             command
 row "201 names the range_check call (CR LF)"         0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$program"
 row "106 names the io_check call"                    0 "$W/106.expected"   ""                                "$W/106.crlf"     symbolize -e "$program"
@@ -261,9 +324,11 @@ row "a last line without its line end"               0 "$W/201.expected"   ""   
 row "two reports, each in turn"                      0 "$W/both.expected"  ""                                "$W/both"         symbolize -e "$program"
 row "two files, each in turn"                        0 "$W/both.expected"  ""                                "$W/nothing"      symbolize -e "$program" "$W/201.crlf" "$W/106.crlf"
 row "a 64 MiB line in bounded memory"                0 "$W/201.expected"   ""                                "$W/nothing"      in_bounded_memory symbolize -e "$program" "$W/201.long-line"
-row "the longest report a build writes"              0 "$W/deep-257.expected" ""                             "$W/deep-257"     symbolize -e "$program"
-row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than 257 frames"      "$W/deep-258"     symbolize -e "$program"
-row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than 257 frames"      "$W/deep-200000"  symbolize -e "$program"
+row "the longest report a build writes"              0 "$W/deep-$walk_lines.expected" ""                     "$W/deep-$walk_lines" symbolize -e "$program"
+row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-$((walk_lines + 1))" symbolize -e "$program"
+row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-200000"  symbolize -e "$program"
+row "2,000 reports of the same addresses, in turn"  0 "$W/2000-reports.expected" ""                       "$W/2000-reports" symbolize -e "$program"
+row "every line of the code, in reports"             0 "$W/code-reports.expected" ""                       "$W/code-reports" symbolize -e "$program"
 row "a report cut short after its first address"     11 "$W/201.cut-short.expected" "0x${check201#0x} is cut short: it ends after 1 addresses, at 0x${check201#0x} in dialogue::main\(\)" "$W/201.cut-short" symbolize -e "$program"
 row "a report cut short in its backtrace"            11 "$W/deep.cut-short.expected" "is cut short: it ends after 101 addresses" "$W/deep.cut-short" symbolize -e "$program"
 row "standard input non-blocking, its input late"    0 "$W/201.expected"   ""                                "$W/201.crlf"     from_late_nonblocking_pipe timeout 20 "$perl" "$symbolizer" -e "$program"
@@ -276,6 +341,8 @@ row "no report in the input"                         1 "$W/nothing"        "no e
 row "another program"                                6 "$W/nothing"        "/bin/true' is not toggle-solver" "$W/201.crlf"     symbolize -e /bin/true
 row "a damaged ELF file: its header cut short"       6 "$W/nothing"        "damaged' is a damaged ELF file"  "$W/201.crlf"     symbolize -e "$W/damaged"
 row "a damaged ELF file: a section of 2^40 bytes"    6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-section"
+row "a damaged ELF file: a line table of 2^40 bytes" 6 "$W/nothing"        "huge-line-table' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-line-table"
+row "a damaged ELF file: a name beyond the names"    6 "$W/nothing"        "nameless-line-table' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/nameless-line-table"
 row "a damaged Windows .exe of two bytes"            6 "$W/nothing"        "two-byte.exe' is a damaged Windows .exe" "$W/201.crlf" symbolize -e "$W/two-byte.exe"
 for length in "${truncated_lengths[@]}"; do
   said=$([ "$length" -lt 4 ] && echo "is not a program" || echo "is a damaged ELF file")
@@ -290,6 +357,7 @@ row "built without line information"                 10 "$W/nothing"       "with
 row "a debug file without line information"          10 "$W/nothing"       "its debug file .* has none; build it with -g\$" "$W/201.crlf" symbolize -e "$W/prefix/bin/toggle-solver"
 row "compressed line information (-gz)"              0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed"
 row "stripped, its debug file compressed"            0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed-prefix/bin/toggle-solver"
+row "the build ID of its own note, among others"    0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/decoy-prefix/bin/toggle-solver"
 row "the credit line across two 64 KiB chunks"       7 "$W/nothing"        "straddling' is stripped and has no build ID" "$W/201.crlf" symbolize -e "$W/straddling"
 row "the credit line broken there"                   6 "$W/nothing"        "straddling-broken' is not toggle-solver" "$W/201.crlf" symbolize -e "$W/straddling-broken"
 row "a FIFO as the program"                          5 "$W/nothing"        "fifo' is not a regular file"     "$W/201.crlf"     symbolize -e "$W/fifo"
@@ -306,8 +374,11 @@ row "without -e: the program beside it, not on PATH" 0 "$W/201.expected"   ""   
 row "without -e: none beside it, the one on PATH"    0 "$W/201.expected"   ""                                "$W/201.crlf"     alone
 row "without -e: none beside it nor on PATH"         5 "$W/nothing"        "no toggle-solver beside this script or on PATH" "$W/201.crlf" env PATH=/nonexistent "$perl" "$W/alone/toggle-solver-symbolize"
 row "no look-up tool"                                8 "$W/nothing"        "neither .* nor llvm-symbolizer"  "$W/201.crlf"     without_look_up_tools -e "$program"
-row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool last-line-dropped -e "$program"
-row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 5 lines for 2 addresses" "$W/201.crlf"    with_tool function-dropped -e "$program"
+row "addr2line, and no readelf"                     8 "$W/nothing"        "neither 'readelf' nor llvm-readelf" "$W/201.crlf"  without_readelf -e "$program"
+row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' answered out of the form of readelf" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$program"
+row "a readelf that cannot be run"                   8 "$W/nothing"        "cannot run '.*/broken-readelf'"  "$W/201.crlf"     with_tool odd/broken-addr2line -e "$program"
+row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 2 lines for $asked_into_main," "$W/201.crlf" with_tool last-line-dropped -e "$program"
+row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 2 lines for $asked_check201," "$W/201.crlf" with_tool function-dropped -e "$program"
 row "output that cannot be written"                  9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize -e "$program"
 row "help that cannot be written"                    9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize --help
 row "a cut-short report's lines unwritable"          9 "$W/nothing"        "cannot write the output: No space" "$W/201.cut-short" to_full_output symbolize -e "$program"
@@ -335,11 +406,16 @@ if [ -n "$llvm" ]; then
   row "llvm-symbolizer: 201 as addr2line names it"   0 "$W/201.expected"   ""                                "$W/201.crlf"     with_llvm_symbolizer -e "$program"
   row "llvm-symbolizer: 106 as addr2line names it"   0 "$W/106.expected"   ""                                "$W/106.crlf"     with_llvm_symbolizer -e "$program"
   row "llvm-symbolizer: a stop key's report alike"   0 "$W/0.expected"     ""                                "$W/0.crlf"       with_llvm_symbolizer -e "$program"
-  # Only under the name that Debian's llvm-N packages give it, as where the llvm package is missing.
+  # llvm's tools alone, without binutils, and only under the names that Debian's llvm-N packages
+  # give them, as where the llvm package is missing.
   mkdir "$work/versioned"
-  ln -s "$(command -v "$llvm")" "$work/versioned/llvm-symbolizer-99"
+  for tool in llvm-symbolizer llvm-readelf llvm-objdump; do
+    ln -s "$(readlink -f "$(command -v "${llvm/llvm-symbolizer/$tool}")")" "$work/versioned/$tool-99"
+  done
   only_versioned_llvm() { ADDR2LINE=/nonexistent/addr2line PATH="$work/versioned" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
-  row "llvm-symbolizer-N alone, as llvm-N installs it" 0 "$W/201.expected" ""                             "$W/201.crlf"     only_versioned_llvm -e "$program"
+  row "llvm's tools alone, as llvm-N installs them"  0 "$W/201.expected"   ""                                "$W/201.crlf"     only_versioned_llvm -e "$program"
+  row "llvm's tools alone: a stripped program"       0 "$W/201.expected"   ""                                "$W/201.crlf"     only_versioned_llvm -e "$W/compressed-prefix/bin/toggle-solver"
+  row "llvm's tools alone: a damaged ELF file"       6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" only_versioned_llvm -e "$W/huge-section"
 else
   skip "llvm-symbolizer names what addr2line names" "no llvm-symbolizer on PATH (Debian: llvm-14)"
 fi
@@ -366,6 +442,11 @@ windows_row() { # triple symbol-prefix image-base
     echo "FAIL tiny-$1.exe looks up to no line of main:"; sed 's/^/    /' "$work/tiny-$1.expected"
   fi
   row "a $1 Windows program's image base ($3)"      0 "$work/tiny-$1.expected" "" "$work/tiny-$1.report" env ADDR2LINE="$1-w64-mingw32-addr2line" timeout 20 "$perl" "$symbolizer" -e "$work/tiny-$1.exe"
+  if [ -n "$llvm" ]; then
+    # llvm-symbolizer names the source file as the compiler was given it, without its directory.
+    sed "s| $work/| |" "$work/tiny-$1.expected" >"$work/tiny-$1.llvm-expected"
+    row "a $1 Windows program's image base, with llvm's tools alone" 0 "$work/tiny-$1.llvm-expected" "" "$work/tiny-$1.report" only_versioned_llvm -e "$work/tiny-$1.exe"
+  fi
 }
 windows_row i686 _ $((0x400000))
 windows_row x86_64 "" $((0x140000000))

@@ -7,9 +7,9 @@ An example is a block of a Markdown document (a fenced block) or of a manual pag
 whose first line is a command, "$ command", followed by what it prints; or a block that shows only output,
 such as a report, preceded by the command that gives it in a comment the reader does not see
 ("<!-- $ command -->" in Markdown, '.\\" $ command' in a manual page). Each is handed to cram as a
-shell transcript and run as written, from a directory where build/, tools/ and build-windows/
-are the build tree, the source tree's tools/ and the Windows build, and the program, its tools
-and the helpers beside this script (typed_at_terminal.py) are on the PATH.
+shell transcript and run as written, from a directory where build/ and build-windows/ are the
+build tree and the Windows build, and the program, the symbolizer built beside it and the helpers
+beside this script (typed_at_terminal.py) are on the PATH.
 
 The transcripts show what a terminal shows: the carriage return before each line feed is left out.
 Where no pseudo-terminal can be opened, the examples typed at one are left out, the others run,
@@ -266,10 +266,9 @@ def main():
         return passed(None)
 
     program_dir = os.path.abspath(args.build)
-    tools = os.path.join(os.path.abspath(args.source), "tools")
     helpers = os.path.dirname(os.path.abspath(__file__))  # for the commands the reader does not see
-    setup = [f"ln -s {shlex.quote(program_dir)} build && ln -s {shlex.quote(tools)} tools",
-             f"export PATH={shlex.quote(program_dir)}:{shlex.quote(tools)}:{shlex.quote(helpers)}:$PATH"]
+    setup = [f"ln -s {shlex.quote(program_dir)} build",
+             f"export PATH={shlex.quote(program_dir)}:{shlex.quote(helpers)}:$PATH"]
     bias = 0
     if windows:
         setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} build-windows")
