@@ -69,6 +69,10 @@ symbolize() { timeout 20 "$perl" "$symbolizer" "$@"; }
 # llvm-symbolizer as the symbolizer finds it, under its own name or a Debian llvm-N one.
 llvm=$(command -v llvm-symbolizer || compgen -c | grep -Ex 'llvm-symbolizer-[0-9]+' | sort -t- -k3 -n | tail -n 1 || true)
 with_llvm_symbolizer() { ADDR2LINE=/nonexistent/addr2line symbolize "$@"; }
+# Each function by its own name alone: binutils' addr2line names some routines with their scope and
+# parameters or without, as the addresses asked before them fill its cache.
+by_base_names() { perl -pe 's/^(\S+) (.+) (\S+)$/my ($at, $f, $place) = ($1, $2, $3); $f =~ s{\(anonymous namespace\)}{}g; $f =~ s{\(.*}{}s; $f =~ s{.*::}{}; "$at $f $place"/e'; }
+base_named_symbolize() { local status=0; symbolize "$@" >"$work/base-named" || status=$?; by_base_names <"$work/base-named"; return $status; }
 expected_lines() { # first-address line-of-the-call into-main
   printf '%s dialogue::main() dialogue/dialogue.cpp:%s\n%s main startup/main.cpp:%s\n' "$1" "$2" "$3" "$main_line"
 }
@@ -153,13 +157,18 @@ LC_ALL=C readelf -SW "$work/compressed" | grep -Eq '\.debug_line .* C ' || { ech
 # other names, one before it and one after; its debug file is the one of its own build ID.
 mkdir -p "$work/decoy-prefix/bin" "$(dirname "$work/decoy-prefix/$debug_path")"
 "$objcopy" --only-keep-debug "$program" "$work/decoy-prefix/$debug_path"
-"$objcopy" -O binary --only-section=.note.gnu.build-id "$work/stripped/toggle-solver" "$work/own.note"
-perl -e 'local $/; my $note = <STDIN>; substr($note, -20) = "\xab" x 20; print $note' <"$work/own.note" >"$work/other.note"
-"$objcopy" --rename-section .note.gnu.build-id=.note.other-before "$work/stripped/toggle-solver" "$work/renamed"
-"$objcopy" --update-section .note.other-before="$work/other.note" --add-section .note.other-after="$work/other.note" \
-  --add-section .note.gnu.build-id="$work/own.note" "$work/renamed" "$work/decoy-prefix/bin/toggle-solver"
-LC_ALL=C readelf -n "$work/decoy-prefix/bin/toggle-solver" | grep 'notes found in: .note.\(other\|gnu.build-id\)' | tr '\n' ' ' \
-  | grep -q 'other-before.*gnu.build-id.*other-after' || { echo "objcopy did not lay the build ID notes out in turn"; exit 1; }
+decoy() { # objcopy
+  "$1" -O binary --only-section=.note.gnu.build-id "$work/stripped/toggle-solver" "$work/own.note"
+  perl -e 'local $/; my $note = <STDIN>; substr($note, -20) = "\xab" x 20; print $note' <"$work/own.note" >"$work/other.note"
+  "$1" --rename-section .note.gnu.build-id=.note.other-before "$work/stripped/toggle-solver" "$work/renamed"
+  "$1" --update-section .note.other-before="$work/other.note" --add-section .note.other-after="$work/other.note" \
+    --add-section .note.gnu.build-id="$work/own.note" "$work/renamed" "$work/decoy-prefix/bin/toggle-solver"
+  LC_ALL=C readelf -n "$work/decoy-prefix/bin/toggle-solver" | grep 'notes found in: .note.\(other\|gnu.build-id\)' | tr '\n' ' ' \
+    | grep -q 'other-before.*gnu.build-id.*other-after'
+}
+# LLVM's objcopy lays added sections out in an order of its own; binutils' keeps the one asked for.
+decoy "$objcopy" || { command -v objcopy >/dev/null && decoy objcopy; } \
+  || { echo "objcopy did not lay the build ID notes out in turn"; exit 1; }
 # Damaged headers: a file that ends in its ELF header; one whose section names claim 2^40 bytes;
 # one whose line table does, its name intact; one whose line table's name lies beyond the names,
 # its size intact; and a Windows .exe of two bytes.
@@ -243,7 +252,8 @@ perl -e 'my ($lines, $first, $last, $input, $expected) = @ARGV; open(my $in, "<"
   while (my @part = splice @all, 0, 200) {
     print $report "Runtime error 201 at $first\r\n  $first\r\n", map({ "  " . (split / /)[0] . "\r\n" } @part), "  $last\r\n\r\n";
     print $shown $first, " dialogue::main() dialogue/dialogue.cpp:", $ARGV[5], "\n", @part, "$last main startup/main.cpp:$ARGV[6]\n";
-  }' "$work/code.lines" "$check201" "$into_main" "$work/code-reports" "$work/code-reports.expected" "$range_line" "$main_line"
+  }' "$work/code.lines" "$check201" "$into_main" "$work/code-reports" "$work/code-reports.named" "$range_line" "$main_line"
+by_base_names <"$work/code-reports.named" >"$work/code-reports.expected"
 # Reports cut short, as output truncated after some lines: after the line that repeats the first
 # address, and after 100 of the deepest report's backtrace lines; what each holds is looked up.
 sed -n '1,3p' "$work/201.crlf" >"$work/201.cut-short"
@@ -328,7 +338,7 @@ row "the longest report a build writes"              0 "$W/deep-$walk_lines.expe
 row "a report one backtrace line longer"             6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-$((walk_lines + 1))" symbolize -e "$program"
 row "a report of 200,000 addresses"                  6 "$W/nothing"        "walks more than $walk_lines frames" "$W/deep-200000"  symbolize -e "$program"
 row "2,000 reports of the same addresses, in turn"  0 "$W/2000-reports.expected" ""                       "$W/2000-reports" symbolize -e "$program"
-row "every line of the code, in reports"             0 "$W/code-reports.expected" ""                       "$W/code-reports" symbolize -e "$program"
+row "every line of the code, in reports"             0 "$W/code-reports.expected" ""                       "$W/code-reports" base_named_symbolize -e "$program"
 row "a report cut short after its first address"     11 "$W/201.cut-short.expected" "0x${check201#0x} is cut short: it ends after 1 addresses, at 0x${check201#0x} in dialogue::main\(\)" "$W/201.cut-short" symbolize -e "$program"
 row "a report cut short in its backtrace"            11 "$W/deep.cut-short.expected" "is cut short: it ends after 101 addresses" "$W/deep.cut-short" symbolize -e "$program"
 row "standard input non-blocking, its input late"    0 "$W/201.expected"   ""                                "$W/201.crlf"     from_late_nonblocking_pipe timeout 20 "$perl" "$symbolizer" -e "$program"
