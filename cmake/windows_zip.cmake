@@ -12,11 +12,13 @@ if(NOT Python3_Interpreter_FOUND OR NOT CMAKE_OBJCOPY)
                             COMMAND ${CMAKE_COMMAND} -E false VERBATIM)
   return()
 endif()
-# The link's CRC of the debug file is of its bytes as they are here, so it is made first.
+# The link's CRC of the debug file is of its bytes as they are here, so it is made first. Without
+# --preserve-dates objcopy writes the time of its run into each PE header, not the program's 0.
 add_custom_command(OUTPUT ${zip_stage}/toggle-solver.exe ${zip_stage}/toggle-solver.exe.debug
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage}
-                   COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:toggle-solver> ${zip_stage}/toggle-solver.exe.debug
-                   COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${zip_stage}/toggle-solver.exe.debug
+                   COMMAND ${CMAKE_OBJCOPY} --preserve-dates --only-keep-debug $<TARGET_FILE:toggle-solver>
+                           ${zip_stage}/toggle-solver.exe.debug
+                   COMMAND ${CMAKE_OBJCOPY} --preserve-dates --strip-all --add-gnu-debuglink=${zip_stage}/toggle-solver.exe.debug
                            $<TARGET_FILE:toggle-solver> ${zip_stage}/toggle-solver.exe
                    DEPENDS toggle-solver VERBATIM)
 add_custom_target(package
