@@ -56,3 +56,10 @@ function(toggle_windows_architecture_of executable)
     set(toggle_windows_${fact} ${toggle_windows_${fact}} PARENT_SCOPE)
   endforeach()
 endfunction()
+
+# Run as a script, it prints one fact for a CPU, for a shell script such as CI's:
+#   cmake -DCPU=i686 -DFACT=wine -P cmake/windows_architectures.cmake
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  toggle_windows_architecture(${CPU})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${toggle_windows_${FACT}}")
+endif()
