@@ -37,3 +37,8 @@ install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The release tarball of the last commit's tracked files, the same bytes from any clone.
 add_custom_target(dist COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/dist.sh ${PROJECT_SOURCE_DIR} ${PROJECT_NAME}-${PROJECT_VERSION}
                                ${CMAKE_CURRENT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}.tar.gz VERBATIM)
+
+# For Windows, the zip that a Windows user unpacks.
+if(WIN32)
+  include(cmake/windows_zip.cmake)
+endif()

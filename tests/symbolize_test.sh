@@ -98,8 +98,20 @@ if [[ $program == *.exe ]]; then
   row "a .exe's 106 names the io_check call"       0 "$W/106.expected"  "" "$W/106.crlf" symbolize -e "$program"
   row "a .exe's two reports, each in turn"         0 "$W/both.expected" "" "$W/both"     symbolize -e "$program"
   row "a .exe with the look-up tool of its own choice" 0 "$W/201.expected" "" "$W/201.crlf" env -u ADDR2LINE timeout 20 "$perl" "$symbolizer" -e "$program"
+  # Stripped as the Windows zip holds it, its debug file beside it, named by its .gnu_debuglink;
+  # without that file; and beside a debug file that is not its own, whose CRC differs.
+  mkdir -p "$W/zip" "$W/zip-alone" "$W/zip-other"
+  "$objcopy" --only-keep-debug "$program" "$W/zip/toggle-solver.exe.debug"
+  "$objcopy" --strip-all --add-gnu-debuglink="$W/zip/toggle-solver.exe.debug" "$program" "$W/zip/toggle-solver.exe"
+  cp "$W/zip/toggle-solver.exe" "$W/zip-alone/"
+  cp "$W/zip/toggle-solver.exe" "$W/zip/toggle-solver.exe.debug" "$W/zip-other/"
+  printf 'x' >>"$W/zip-other/toggle-solver.exe.debug"
+  row "a stripped .exe with its debug file beside it" 0 "$W/201.expected" "" "$W/201.crlf" symbolize -e "$W/zip/toggle-solver.exe"
+  row "a stripped .exe without its debug file"        7 "$W/nothing" "is not beside it" "$W/201.crlf" symbolize -e "$W/zip-alone/toggle-solver.exe"
+  row "a stripped .exe beside another debug file"     7 "$W/nothing" "its CRC differs"  "$W/201.crlf" symbolize -e "$W/zip-other/toggle-solver.exe"
   if [ -n "$llvm" ]; then
     row "a .exe's 201 with llvm-symbolizer"        0 "$W/201.expected"  "" "$W/201.crlf" with_llvm_symbolizer -e "$program"
+    row "a stripped .exe's 201 with llvm-symbolizer" 0 "$W/201.expected" "" "$W/201.crlf" with_llvm_symbolizer -e "$W/zip/toggle-solver.exe"
   else
     skip "a .exe's 201 with llvm-symbolizer" "no llvm-symbolizer on PATH (Debian: llvm-14)"
   fi

@@ -2,11 +2,17 @@
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
 # Runs a command in a wine prefix of the tests' own, which the first command run in it makes, starts
-# and warms up; or stops and removes that prefix.
-#   wine_prefix.sh PREFIX COMMAND [ARGUMENT...]
+# and warms up with the wine named (the tests' own architecture's, wine by default); or stops and
+# removes that prefix.
+#   wine_prefix.sh [--wine WINE] PREFIX COMMAND [ARGUMENT...]
 #   wine_prefix.sh --remove PREFIX
 set -euo pipefail
 export WINEDEBUG=-all
+wine=wine
+if [ "$1" = --wine ]; then
+  wine=$2
+  shift 2
+fi
 
 if [ "$1" = --remove ]; then
   export WINEPREFIX=$2
@@ -26,7 +32,7 @@ make_prefix() (
   # wineboot goes on in the background; the prefix is ready once the server has ended. Then one
   # server for every run, so that none has to start its own, until the prefix is removed; and the
   # first run of all, which sets up what every later one needs: after it a run starts in 0.1 s.
-  wineboot --init && wineserver -w && wineserver -p && wine cmd /c exit
+  "$wine" wineboot --init && wineserver -w && wineserver -p && "$wine" cmd /c exit
 )
 if [ ! -e "$WINEPREFIX.made" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"

@@ -7,9 +7,12 @@ An example is a block of a Markdown document (a fenced block) or of a manual pag
 whose first line is a command, "$ command", followed by what it prints; or a block that shows only output,
 such as a report, preceded by the command that gives it in a comment the reader does not see
 ("<!-- $ command -->" in Markdown, '.\\" $ command' in a manual page). Each is handed to cram as a
-shell transcript and run as written, from a directory where build/ and build-windows/ are the
-build tree and the Windows build, and the program, the symbolizer built beside it and the helpers
-beside this script (typed_at_terminal.py) are on the PATH.
+shell transcript and run as written, from a directory where build/ and build-windows/ (or the
+Windows build tree that --windows-tree names, such as build-windows-i686) are the build tree and
+the Windows build, and the program, the symbolizer built beside it and the helpers beside this
+script (typed_at_terminal.py) are on the PATH. The Windows examples of a build tree are those that
+name it; those that unpack its zip are left out, with status 80, where the zip is not built or
+unzip is missing.
 
 The transcripts show what a terminal shows: the carriage return before each line feed is left out.
 Where no pseudo-terminal can be opened, the examples typed at one are left out, the others run,
@@ -25,6 +28,7 @@ import argparse
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -32,7 +36,11 @@ import sys
 # when a refresh is refused.
 REFERENCE_TOOLCHAIN = ("Debian 12 (bookworm) with its GCC 12 (g++ 12.2), in the default build (build type"
                        " RelWithDebInfo, TOGGLE_HARDEN on, no TOGGLE_SANITIZE or TOGGLE_STATIC, no CXXFLAGS)")
-WINDOWS_REFERENCE_TOOLCHAIN = "Debian 12's mingw-w64 with its GCC 12 (g++-mingw-w64-x86-64-posix)"
+WINDOWS_REFERENCE_TOOLCHAIN = ("Debian 12's mingw-w64 with its GCC 12 (g++-mingw-w64-x86-64-posix,"
+                               " g++-mingw-w64-i686-posix)")
+# The Windows build tree that an example names, and the zip in it that it unpacks.
+WINDOWS_TREE = re.compile(r"\b(build-windows[\w-]*)/")
+WINDOWS_ZIP = re.compile(r"\bbuild-windows[\w-]*/([\w.-]+\.zip)\b")
 REPORT_FIRST = re.compile(r"^Runtime error \d+ at 0x([0-9A-F]{8})$")
 REPORT_LINE = re.compile(r"^  0x([0-9A-F]{8})$")
 # Terminal rendering: the line end CR LF shows as a line end.
@@ -59,6 +67,16 @@ class Block:
 
     def is_windows(self):
         return any(".exe" in command for command, _ in self.steps)
+
+    def windows_tree(self):
+        for command, _ in self.steps:
+            match = WINDOWS_TREE.search(command)
+            if match:
+                return match.group(1)
+        return None
+
+    def zips(self):
+        return [name for command, _ in self.steps for name in WINDOWS_ZIP.findall(command)]
 
     def needs_a_terminal(self):
         return any(AT_A_TERMINAL in command for command, _ in self.steps)
@@ -233,6 +251,8 @@ def main():
     parser.add_argument("--windows", help="the Windows build's .exe; then its examples are run")
     parser.add_argument("--image-base", type=lambda text: int(text, 0), default=0,
                         help="the Windows build's image base, which its reports' addresses are relative to")
+    parser.add_argument("--windows-tree", default="build-windows",
+                        help="the name that the documents give the Windows build tree of --windows")
     parser.add_argument("--work", required=True, help="a directory for the transcript")
     parser.add_argument("--reference", action="store_true",
                         help="the build is made with the toolchain that the documents' figures come from")
@@ -242,24 +262,40 @@ def main():
     with open(args.document) as document:
         lines = document.read().split("\n")
     windows = args.windows is not None
-    blocks = [block for block in parse(lines, args.kind) if block.is_windows() == windows]
+    blocks = [block for block in parse(lines, args.kind) if block.is_windows() == windows
+              and (not windows or block.windows_tree() == args.windows_tree)]
     if not blocks:
         sys.exit(f"{args.document}: no examples found")
-    left_out = []
-    why = why_no_pseudo_terminal() if any(block.needs_a_terminal() for block in blocks) else None
-    if why and args.refresh:
-        sys.exit(f"{args.document}: not refreshed: {why}, and examples typed at a terminal need one")
-    if why:
-        left_out = [block for block in blocks if block.needs_a_terminal()]
-        blocks = [block for block in blocks if not block.needs_a_terminal()]
+    left_out = {}  # why, and how many examples were left out for it
+
+    def leave_out(kept, why):
+        if why and args.refresh:
+            sys.exit(f"{args.document}: not refreshed: {why}")
+        if not why:
+            return blocks
+        left_out[why] = len(blocks) - len([block for block in blocks if kept(block)])
+        return [block for block in blocks if kept(block)]
+
+    if any(block.needs_a_terminal() for block in blocks):
+        why = why_no_pseudo_terminal()
+        blocks = leave_out(lambda block: not block.needs_a_terminal(),
+                           why and f"{why}, and examples typed at a terminal need one")
+    for name in sorted({name for block in blocks for name in block.zips()}):
+        path = os.path.join(os.path.dirname(os.path.abspath(args.windows)), name)
+        why = None
+        if not os.path.exists(path):
+            why = f"{name} is not built (cmake --build {args.windows_tree} --target package)"
+        elif shutil.which("unzip") is None:
+            why = "unzip is not installed (Debian: unzip)"
+        blocks = leave_out(lambda block: name not in block.zips(), why)
 
     def passed(message):
         if blocks:
             print(message)
         if not left_out:
             return 0
-        print(f"{args.document}: skipped {len(left_out)} example{'s' if len(left_out) != 1 else ''}"
-              f" typed at a terminal: {why}")
+        for why, count in left_out.items():
+            print(f"{args.document}: skipped {count} example{'s' if count != 1 else ''}: {why}")
         return SKIPPED
 
     if not blocks:
@@ -271,7 +307,7 @@ def main():
              f"export PATH={shlex.quote(program_dir)}:{shlex.quote(helpers)}:$PATH"]
     bias = 0
     if windows:
-        setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} build-windows")
+        setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} {args.windows_tree}")
         bias = args.image_base
         # The caller gives wine a prefix made beforehand (tests/wine_prefix.sh), since a prefix made
         # on first use says so in the middle of the transcript.

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The toggle-solver developers
+# SPDX-License-Identifier: MIT
+# CI: one Windows architecture's zip, built by `--target package` in two clones of the last
+# commit that lie at different depths, one after the other, with different umasks, time zones and
+# locales, must be the same bytes. Then the program unzipped from it, run under that
+# architecture's wine with 40000 as input, must stop with error 201, and the symbolizer, naming
+# the unzipped .exe, must look its report up through the zip's debug file to
+# dialogue/dialogue.cpp and startup/main.cpp.
+#   windows_zip.sh CPU TOOLCHAIN-FILE
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cpu=$1 toolchain=$2
+source=$PWD
+fail() { echo "Windows $cpu zip: $*" >&2; exit 1; }
+fact() { cmake -DCPU="$cpu" -DFACT="$1" -P "$source/cmake/windows_architectures.cmake"; }
+wine=$(fact wine)
+work=$(mktemp -d)
+trap 'bash "$source/tests/wine_prefix.sh" --remove "$work/wine-prefix"; rm -rf "$work"' EXIT
+
+zips=()
+build() { # directory umask time-zone locale
+  git clone -q "$source" "$work/$1"
+  (cd "$work/$1" && umask "$2" && export TZ=$3 LC_ALL=$4 \
+    && cmake -B build -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTOGGLE_WERROR=ON >/dev/null \
+    && cmake --build build --target package >/dev/null) || fail "the build in $work/$1 failed"
+  zips+=("$(echo "$work/$1"/build/*.zip)")
+}
+build one 0022 UTC C.UTF-8
+build two/at/another/depth 0002 Pacific/Auckland et_EE.UTF-8
+sha256sum "${zips[@]}"
+cmp "${zips[@]}" || fail "the two builds differ"
+
+mkdir "$work/unzipped"
+(cd "$work/unzipped" && unzip -q "${zips[0]}")
+folder=$(echo "$work"/unzipped/*)
+for name in toggle-solver.exe toggle-solver.exe.debug README.txt LICENSE.txt toggle-solver.1.txt; do
+  [ -f "$folder/$name" ] || fail "it holds no $name"
+done
+for text in "$folder"/*.txt; do
+  ! grep -qv $'\r$' "$text" || fail "$(basename "$text") has a line that does not end in CR LF"
+done
+status=0
+printf '40000\n' | bash tests/wine_prefix.sh --wine "$wine" "$work/wine-prefix" "$wine" "$folder/toggle-solver.exe" \
+  >"$work/run.txt" || status=$?
+[ "$status" = 201 ] || { cat "$work/run.txt"; fail "its program ended with status $status, not 201"; }
+tools/toggle-solver-symbolize -e "$folder/toggle-solver.exe" "$work/run.txt" | tee "$work/looked-up.txt"
+grep -q ' dialogue/dialogue\.cpp:[0-9]*$' "$work/looked-up.txt" && grep -q ' startup/main\.cpp:[0-9]*$' "$work/looked-up.txt" \
+  || fail "its report does not look up to dialogue/dialogue.cpp and startup/main.cpp"
+echo "Windows $cpu zip: the same bytes twice, and its program's report looked up"
