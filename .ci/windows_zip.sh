@@ -44,7 +44,9 @@ status=0
 printf '40000\n' | bash tests/wine_prefix.sh --wine "$wine" "$work/wine-prefix" "$wine" "$folder/toggle-solver.exe" \
   >"$work/run.txt" || status=$?
 [ "$status" = 201 ] || { cat "$work/run.txt"; fail "its program ended with status $status, not 201"; }
-tools/toggle-solver-symbolize -e "$folder/toggle-solver.exe" "$work/run.txt" | tee "$work/looked-up.txt"
+# The symbolizer as a native build makes it, which configuring alone does.
+cmake -S "$source" -B "$work/native" -DTOGGLE_TESTS=OFF >/dev/null || fail "a native tree for the symbolizer would not configure"
+"$work/native/toggle-solver-symbolize" -e "$folder/toggle-solver.exe" "$work/run.txt" | tee "$work/looked-up.txt"
 grep -q ' dialogue/dialogue\.cpp:[0-9]*$' "$work/looked-up.txt" && grep -q ' startup/main\.cpp:[0-9]*$' "$work/looked-up.txt" \
   || fail "its report does not look up to dialogue/dialogue.cpp and startup/main.cpp"
 echo "Windows $cpu zip: the same bytes twice, and its program's report looked up"
