@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
 # CI: on a new, minimal Debian root (12, bookworm, by default), the README's Prerequisites command,
-# both lines of its Quick start with no CMake warning, and its lines that install and remove the
-# program and that build, install and remove its Debian packages, taken from the README as it
+# both lines of its Quick start with no CMake warning, and its lines that install the program and
+# remove it through GNU Stow (its optional prerequisite) and that build, install and remove its
+# Debian packages, taken from the README as it
 # stands, so that this fails when the README does. The package is built as a user who is not
 # root, with no home and no network; lintian, a second build compared bit for bit, and the
 # autopkgtest tests on the null runner check what it made. Needs root, mmdebstrap and the host's apt sources, which the new root is made from.
@@ -29,8 +30,8 @@ mapfile -t package < <(readme_block "Installing and removing" 2)
   || fail "the README's Prerequisites has no one-line command: '$prerequisites'"
 [[ $prerequisites == *"apt-get install "* ]] || fail "the Prerequisites command installs nothing: $prerequisites"
 [ ${#quick_start[@]} -eq 2 ] || fail "the README's Quick start has ${#quick_start[@]} lines, not 2"
-[[ ${install[0]-} == "cmake --install "* && ${install[-1]} == *uninstall* ]] \
-  || fail "the README's install block is not cmake --install ... uninstall: ${install[*]}"
+[[ ${install[0]-} == "cmake --install "* && ${install[-1]} == "stow "*" -D "* ]] \
+  || fail "the README's install block is not cmake --install ... stow -D: ${install[*]}"
 [[ ${package[0]-} == "apt-get build-dep "* && ${package[1]-} == "dpkg-buildpackage "* && ${package[-1]} == "apt-get remove "* ]] \
   || fail "the README's package block is not apt-get build-dep, dpkg-buildpackage ... apt-get remove: ${package[*]}"
 
@@ -105,6 +106,12 @@ built=$SECONDS
 step() { # README line, log
   in_root "$1" >"$2" 2>&1 || { cat "$2"; fail "failed: $1"; }
 }
+# GNU Stow, the README's optional prerequisite, which its install block uses; and /usr/local as
+# the new root holds it before the install, to compare with once stow -D has removed its links.
+echo "== the optional prerequisite: apt-get install stow"
+step "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq stow" "$work/tools.log"
+usr_local() { find "$root/usr/local" -path "$root/usr/local/stow" -prune -o -printf '%P %y %m %l\n' | LC_ALL=C sort; }
+usr_local_before=$(usr_local)
 for line in "${install[@]}"; do
   echo "== Installing and removing: $line"
   step "$line" "$work/install.log"
@@ -113,8 +120,9 @@ for line in "${install[@]}"; do
       || { cat "$work/install.log"; fail "$line did not show the manual page"; }
   fi
 done
-left=$(find "$root/usr/local" -type f)
-[ -z "$left" ] || fail "the uninstall left: $left"
+[ -x "$root/usr/local/stow/toggle-solver/bin/toggle-solver" ] || fail "the install is not in /usr/local/stow/toggle-solver"
+[ "$(usr_local)" = "$usr_local_before" ] \
+  || fail "stow -D did not leave /usr/local as it was: $(diff <(echo "$usr_local_before") <(usr_local))"
 
 # The package is built from a tree of its own, as a user who is not root, has no home and no
 # network, as a build daemon builds; its parent directory, where the packages land, is the user's.

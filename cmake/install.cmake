@@ -4,9 +4,6 @@
 # (cmake --install --strip strips it), the symbolizer and the manual pages; and the release tarball.
 include(GNUInstallDirs)
 
-# Before any other rule: each install is recorded as it runs, for the uninstall target.
-include(cmake/uninstall_rules.cmake)
-
 # Directories made by the install are 0755, less the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

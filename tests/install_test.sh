@@ -6,7 +6,7 @@
 # the installed symbolizer in the program itself, or, stripped, through a debug file named by its
 # build ID beside the prefix or with the unstripped program of the build tree, and without either
 # the symbolizer says so; both manual pages render without a warning, read with man and with groff
-# alone (tests/uninstall_test.sh undoes installs).
+# alone (tests/install_with_stow_test.sh installs and removes through GNU Stow).
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
