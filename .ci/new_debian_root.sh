@@ -110,6 +110,9 @@ step() { # README line, log
 # the new root holds it before the install, to compare with once stow -D has removed its links.
 echo "== the optional prerequisite: apt-get install stow"
 step "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq stow" "$work/tools.log"
+# The suite skipped its install through Stow without it; with it, that test runs.
+step "ctest --test-dir build -R '^install_with_stow\$' --output-on-failure" "$work/stow-test.log"
+grep -q 'install_with_stow .* Passed' "$work/stow-test.log" || { cat "$work/stow-test.log"; fail "the install through Stow did not pass"; }
 usr_local() { find "$root/usr/local" -path "$root/usr/local/stow" -prune -o -printf '%P %y %m %l\n' | LC_ALL=C sort; }
 usr_local_before=$(usr_local)
 for line in "${install[@]}"; do
