@@ -16,7 +16,7 @@ fail() { echo "Windows $cpu zip: $*" >&2; exit 1; }
 fact() { cmake -DCPU="$cpu" -DFACT="$1" -P "$source/cmake/windows_architectures.cmake"; }
 wine=$(fact wine)
 work=$(mktemp -d)
-trap 'bash "$source/tests/wine_prefix.sh" --remove "$work/wine-prefix"; rm -rf "$work"' EXIT
+trap 'bash "$source/tests/support/wine_prefix.sh" --remove "$work/wine-prefix"; rm -rf "$work"' EXIT
 
 zips=()
 build() { # directory umask time-zone locale
@@ -41,7 +41,7 @@ for text in "$folder"/*.txt; do
   ! grep -qv $'\r$' "$text" || fail "$(basename "$text") has a line that does not end in CR LF"
 done
 status=0
-printf '40000\n' | bash tests/wine_prefix.sh --wine "$wine" "$work/wine-prefix" "$wine" "$folder/toggle-solver.exe" \
+printf '40000\n' | bash tests/support/wine_prefix.sh --wine "$wine" "$work/wine-prefix" "$wine" "$folder/toggle-solver.exe" \
   >"$work/run.txt" || status=$?
 [ "$status" = 201 ] || { cat "$work/run.txt"; fail "its program ended with status $status, not 201"; }
 # The symbolizer as a native build makes it, which configuring alone does.

@@ -309,7 +309,7 @@ def main():
     if windows:
         setup.append(f"ln -s {shlex.quote(os.path.dirname(os.path.abspath(args.windows)))} {args.windows_tree}")
         bias = args.image_base
-        # The caller gives wine a prefix made beforehand (tests/wine_prefix.sh), since a prefix made
+        # The caller gives wine a prefix made beforehand (tests/support/wine_prefix.sh), since a prefix made
         # on first use says so in the middle of the transcript.
         # The program's toolchain by what it names in the executable: mingw-w64's GCC 12.
         with open(args.windows, "rb") as exe:

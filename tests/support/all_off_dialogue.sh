@@ -6,7 +6,7 @@
 # tests/fixtures/all-off.transcript byte for byte; where it did not, both are printed.
 #   all_off_dialogue.sh COMMAND [ARGUMENT...]
 set -eu
-fixtures=$(cd "$(dirname "$0")/fixtures" && pwd)
+fixtures=$(cd "$(dirname "$0")/../fixtures" && pwd)
 written=$(mktemp)
 trap 'rm -f "$written"' EXIT
 status=0

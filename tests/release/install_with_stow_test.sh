@@ -41,7 +41,7 @@ for name in toggle-solver toggle-solver-symbolize; do
   [ -L "$prefix/bin/$name" ] || fail "stow made no link $prefix/bin/$name"
 done
 
-sh "$(dirname "$0")/all_off_dialogue.sh" "${launcher[@]}" "$prefix/bin/toggle-solver" \
+sh "$(dirname "$0")/../support/all_off_dialogue.sh" "${launcher[@]}" "$prefix/bin/toggle-solver" \
   || fail "the program run through its link did not give the fixture's dialogue"
 
 for page in toggle-solver toggle-solver-symbolize; do

@@ -9,7 +9,7 @@
 
 #include "console/error_numbers.hpp"
 #include "console/input.hpp"
-#include "tests/read_error_numbers.hpp"
+#include "tests/console/read_error_numbers.hpp"
 #include "tests/support/console_fake.hpp"
 
 namespace {

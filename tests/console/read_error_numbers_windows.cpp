@@ -4,7 +4,7 @@
 // their own given those: 19, 21 and 32 become 150, 152 and 5.
 #include <windows.h>
 
-#include "tests/read_error_numbers.hpp"
+#include "tests/console/read_error_numbers.hpp"
 
 namespace test {
 

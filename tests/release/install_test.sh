@@ -6,7 +6,7 @@
 # the installed symbolizer in the program itself, or, stripped, through a debug file named by its
 # build ID beside the prefix or with the unstripped program of the build tree, and without either
 # the symbolizer says so; both manual pages render without a warning, read with man and with groff
-# alone (tests/install_with_stow_test.sh installs and removes through GNU Stow).
+# alone (tests/release/install_with_stow_test.sh installs and removes through GNU Stow).
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
@@ -35,7 +35,7 @@ for option in "" --strip; do
   cmake --install "$build" --prefix "$prefix" $option >/dev/null
   for file in "$program" "$symbolizer"; do [ -x "$file" ] || fail "$how: not installed: $file"; done
   [ ! -e "$prefix/lib" ] || fail "$how: the install made $prefix/lib: $(find "$prefix/lib")"
-  sh "$(dirname "$0")/all_off_dialogue.sh" "${launcher[@]}" "$program" || fail "$how: the installed program's dialogue is not the fixture's"
+  sh "$(dirname "$0")/../support/all_off_dialogue.sh" "${launcher[@]}" "$program" || fail "$how: the installed program's dialogue is not the fixture's"
   status=0
   report=$(printf '40000\n' | "${launcher[@]}" "$program") || status=$?
   [ "$status" = 201 ] || fail "$how: the installed program ended the range stop with status $status, not 201"

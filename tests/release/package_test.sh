@@ -14,7 +14,7 @@
 # and parallel=N are honoured, and so is a SOURCE_DATE_EPOCH that the user gives.
 # Argument, optional: the number of jobs of each build (default: the processors).
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${1:-$(nproc)}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -114,7 +114,7 @@ lintian --pedantic -I -E --fail-on error,warning "$one/toggle-solver_${version}_
 for package in "${packages[@]}"; do dpkg -x "$package" "$scratch/root"; done
 program=$scratch/root/usr/bin/toggle-solver
 if readelf -S "$program" | grep -q '\.debug_'; then fail "the packaged program is not stripped"; fi
-sh "$source/tests/all_off_dialogue.sh" "$program" || fail "the packaged program's dialogue is not the fixture's"
+sh "$source/tests/support/all_off_dialogue.sh" "$program" || fail "the packaged program's dialogue is not the fixture's"
 looked_up=$(printf '40000\n' | "$program" | "$scratch/root/usr/bin/toggle-solver-symbolize" 2>&1 || true)
 grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"

@@ -7,7 +7,7 @@
 # on a difference it shows what diffoscope finds. Run as root: domain_host needs it.
 #   reproducible_test.sh [STORE-DIRECTORY]
 set -euo pipefail
-source=$(cd "$(dirname "$0")/.." && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 store=${1:-$work/store}

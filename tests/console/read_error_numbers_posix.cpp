@@ -4,7 +4,7 @@
 // given those.
 #include <cerrno>
 
-#include "tests/read_error_numbers.hpp"
+#include "tests/console/read_error_numbers.hpp"
 
 namespace test {
 
