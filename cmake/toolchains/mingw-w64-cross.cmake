@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # What every Windows cross build shares: Debian's MinGW-w64 for the architecture that the toolchain
 # file names in toggle_processor, and that architecture's wine to run the tests.
-include(${CMAKE_CURRENT_LIST_DIR}/windows_architectures.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../windows_architectures.cmake)
 toggle_windows_architecture(${toggle_processor})
 set(toggle_system Windows)
 set(toggle_triple ${toggle_windows_triple})
