@@ -18,6 +18,9 @@ struct windows_calls {
   // reading thread pauses with it too while it waits for the key's thread to stop.
   ULONGLONG(WINAPI* tick_count)();
   VOID(WINAPI* sleep)(DWORD milliseconds);
+  // How many processes the console is shared by: 1 for the console that Windows made for this
+  // process alone.
+  DWORD(WINAPI* get_console_process_list)(LPDWORD processes, DWORD size);
 };
 
 extern windows_calls windows_api;
