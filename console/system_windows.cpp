@@ -144,7 +144,9 @@ void wait_for_enter_on_console() {
     return;
   }
   const HANDLE input = system_handle(kStandardInputHandle);
-  // The rest of a line typed ahead counts as well; a key's thread cancels this read as any other.
+  // Lines typed or pasted ahead, which the dialogue never read, would end the wait before the
+  // report could be read. A key's thread cancels this read as any other.
+  windows_api.flush_console_input(input);
   for (;;) {
     char line[64];
     DWORD delivered = 0;
@@ -168,7 +170,8 @@ BOOL WINAPI read_console_line(HANDLE console, LPVOID buffer, DWORD size, LPDWORD
 }
 
 constexpr windows_calls kNativeWindowsCalls = {ReadFile,       read_console_line,     WriteFile, GetConsoleMode,
-                                               CancelSynchronousIo, GetTickCount64, Sleep,     GetConsoleProcessList};
+                                               CancelSynchronousIo, GetTickCount64, Sleep,     GetConsoleProcessList,
+                                               FlushConsoleInputBuffer};
 
 }  // namespace
 

@@ -163,17 +163,20 @@ TEST(WineConsole, AConsoleOfItsOwnAsksForEnterAfterAnErrorReportAndWaitsForIt) {
   if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
   struct key_case {
     const char* name;
+    // A typo, and what is typed with it.
+    std::string typed;
     std::string keys;
   };
   const key_case cases[] = {
-      {"Enter", kEnter},
-      {"Ctrl-C, which ends the wait at once", std::string(1, kCtrlC)},
+      {"Enter", "o\r", kEnter},
+      {"Enter, after one typed ahead with the typo, which does not count", "o\r\r", kEnter},
+      {"Ctrl-C, which ends the wait at once", "o\r", std::string(1, kCtrlC)},
   };
   for (const key_case& c : cases) {
     SCOPED_TRACE(c.name);
     test::live_program program({.input = test::typed_on::wine_console, .output_on_terminal = true});
     std::string drawn = drawn_until_seen(program, prompt(1));
-    program.type("o\r");
+    program.type(c.typed);
     drawn += drawn_until_seen(program, "Press Enter to close this window.");
     EXPECT_THAT(seen(drawn), testing::HasSubstr(seen(prompt(1) + "o") + "Runtimeerror106at0x")) << drawn;
     EXPECT_THAT(seen(drawn), testing::EndsWith("PressEntertoclosethiswindow.")) << drawn;
