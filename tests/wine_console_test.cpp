@@ -188,4 +188,18 @@ TEST(WineConsole, AConsoleOfItsOwnAsksForEnterAfterAnErrorReportAndWaitsForIt) {
   }
 }
 
+// The same console with standard output on a pipe: the report goes into the pipe, where nothing
+// takes it away, and the run ends at once, with no line of the host's.
+TEST(WineConsole, WithOutputOnAPipeEndsAtOnceAfterAnErrorReport) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
+  test::live_program program({.input = test::typed_on::wine_console});
+  std::string written = program.output_ending_in(lines(prompts(1)));
+  program.type("o\r");
+  const int status = program.wait_for_end();
+  written += program.remaining_output();
+  EXPECT_EQ(test::describe_status(status), "exit 106");
+  EXPECT_THAT(written, testing::EndsWith("\r\n\r\n"));
+  EXPECT_THAT(written, testing::Not(testing::HasSubstr("Press Enter")));
+}
+
 }  // namespace
