@@ -99,6 +99,13 @@ def judge_texts(archive, names, source):
     for shown in (f"0x{stop:08X}", str(signed), "%ERRORLEVEL%", "$LASTEXITCODE", "Ctrl-Break", press_enter):
         if shown not in readme:
             fault(f"README.txt does not say {shown}")
+    # Its session shows the dialogue's own lines, as the whole all-off dialogue holds them.
+    with open(os.path.join(source, "tests/fixtures/all-off.transcript"), "rb") as transcript:
+        dialogue = transcript.read().decode("ascii").split("\r\n")
+    session = {line.strip() for line in readme.split("\r\n")}
+    for line in (dialogue[0], dialogue[8], dialogue[9], dialogue[10].strip(), dialogue[11]):
+        if line not in session:
+            fault(f"README.txt's session lacks the dialogue's line {line!r}")
 
 
 def section_names(objdump, path):
