@@ -22,8 +22,11 @@ work=$(mktemp -d)
 trap 'bash "$source/tests/wine_prefix.sh" --remove "$work/wine-prefix"; rm -rf "$work"' EXIT
 
 zips=()
+# The commit checked out here, named by its hash: a clone's own choice of branch could be another.
+commit=$(git rev-parse HEAD)
 build() { # directory umask time-zone locale
-  git clone -q "$source" "$work/$1"
+  git clone -q --no-checkout "$source" "$work/$1"
+  git -C "$work/$1" checkout -q --detach "$commit"
   (cd "$work/$1" && umask "$2" && export TZ=$3 LC_ALL=$4 \
     && cmake -B build -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DTOGGLE_WERROR=ON >/dev/null \
     && cmake --build build --target package >/dev/null) || fail "the build in $work/$1 failed"
