@@ -9,7 +9,8 @@ set(toggle_windows_architectures
   x86_64 0x8664  x86_64-w64-mingw32 0x140000000 wine64
   i686   0x14C   i686-w64-mingw32   0x400000    wine)
 
-# Sets toggle_windows_processor, _machine, _triple, _image_base, _architecture (x64 or i686) and
+# Sets toggle_windows_processor, _machine, _triple, _image_base, _architecture (x64 or x86, as
+# Windows names them) and
 # _wine for the architecture of a CPU or of a PE machine number.
 function(toggle_windows_architecture key)
   set(facts ${toggle_windows_architectures})
@@ -33,7 +34,7 @@ function(toggle_windows_architecture key)
   if(processor STREQUAL "x86_64")
     set(architecture x64)
   else()
-    set(architecture ${processor})
+    set(architecture x86)
   endif()
   foreach(fact processor machine triple image_base architecture wine)
     set(toggle_windows_${fact} ${${fact}} PARENT_SCOPE)

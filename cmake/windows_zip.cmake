@@ -1,8 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The toggle-solver developers
 # SPDX-License-Identifier: MIT
 # The Windows zip, made by `cmake --build BUILD --target package`: the program stripped, its debug
-# file beside it, found through the program's .gnu_debuglink, and the licence, the README and the
-# manual page as text with CR LF line ends.
+# file beside it, found through the program's .gnu_debuglink, and the licence and the README as text
+# with CR LF line ends. The README is docs/windows.txt, the page for Windows users that is also the
+# program's manual there: the Markdown README and the Linux manual page speak of terminals,
+# signals and files that the zip lacks.
 find_package(Python3 COMPONENTS Interpreter)
 set(zip_folder ${PROJECT_NAME}-${PROJECT_VERSION}-windows-${toggle_windows_architecture})
 set(zip_file ${PROJECT_BINARY_DIR}/${zip_folder}.zip)
@@ -26,7 +28,6 @@ add_custom_target(package
                           --folder ${zip_folder} --source ${PROJECT_SOURCE_DIR}
                           toggle-solver.exe=${zip_stage}/toggle-solver.exe
                           toggle-solver.exe.debug=${zip_stage}/toggle-solver.exe.debug
-                          README.txt=text:${PROJECT_SOURCE_DIR}/README.md
+                          README.txt=text:${PROJECT_SOURCE_DIR}/docs/windows.txt
                           LICENSE.txt=text:${PROJECT_SOURCE_DIR}/LICENSE
-                          toggle-solver.1.txt=text:${PROJECT_SOURCE_DIR}/docs/toggle-solver.1.txt
                   DEPENDS ${zip_stage}/toggle-solver.exe ${zip_stage}/toggle-solver.exe.debug VERBATIM)

@@ -22,18 +22,36 @@ FILE_MODE = 0o100644 << 16
 UNIX = 3
 
 
+# The MS-DOS date and time fields hold 1980-01-01 00:00:00 to 2107-12-31 23:59:58 (UTC here).
+EARLIEST = 315532800
+LATEST = 4354819199
+
+
+class Refused(Exception):
+    """A reason, in one line, why no zip is made."""
+
+
 def entry_time(source):
     """The time of every entry, in UTC, as the zip's MS-DOS fields hold it (even seconds)."""
     epoch = os.environ.get("SOURCE_DATE_EPOCH")
-    if not epoch:
+    if epoch is None:
         result = subprocess.run(["git", "-C", source, "log", "-1", "--format=%ct"], stdout=subprocess.PIPE,
                                 stderr=subprocess.DEVNULL, text=True)
-        epoch = result.stdout.strip() if result.returncode == 0 else ""
-    if not epoch.isdigit():
-        sys.exit(f"windows_zip: {source} is no git checkout with a commit: set SOURCE_DATE_EPOCH to the time"
-                 " that the zip's entries should carry")
-    # The MS-DOS date begins in 1980.
-    return time.gmtime(max(int(epoch), 315532800))[:6]
+        commit_time = result.stdout.strip()
+        if result.returncode != 0 or not commit_time:
+            raise Refused(f"{source} is no git checkout with a commit: set SOURCE_DATE_EPOCH to the time"
+                          " that the zip's entries should carry")
+        epoch = commit_time
+        named = "the last commit's time"
+    else:
+        named = "SOURCE_DATE_EPOCH"
+    # ASCII digits alone: no sign, blank, exponent or other script's digits, which int() would take.
+    if not epoch or not all("0" <= c <= "9" for c in epoch):
+        raise Refused(f"{named} is {epoch!r}, not a whole number of seconds since 1970")
+    seconds = int(epoch)
+    if not EARLIEST <= seconds <= LATEST:
+        raise Refused(f"{named} is {epoch}, outside 1980-01-01 to 2107-12-31, the dates that a zip can hold")
+    return time.gmtime(seconds)[:6]
 
 
 def text_with_crlf(path):
@@ -57,8 +75,23 @@ def main():
     parser.add_argument("--source", required=True, help="the source tree, whose last commit dates the entries")
     parser.add_argument("entries", nargs="+", metavar="NAME=PATH")
     args = parser.parse_args()
-    date_time = entry_time(args.source)
+    try:
+        date_time = entry_time(args.source)
+    except Refused as reason:
+        sys.exit(f"windows_zip: {reason}")
     partial = args.output + ".part"
+    try:
+        write(partial, args, date_time)
+        os.replace(partial, args.output)
+    except BaseException:
+        # Whatever stopped it, no partial zip is left to be taken for a whole one.
+        if os.path.exists(partial):
+            os.remove(partial)
+        raise
+    print(f"made {args.output}")
+
+
+def write(partial, args, date_time):
     with zipfile.ZipFile(partial, "w") as archive:
         add(archive, args.folder + "/", b"", DIRECTORY_MODE, date_time)
         for entry in args.entries:
@@ -70,8 +103,6 @@ def main():
                     data = source.read()
                 mode = PROGRAM_MODE if name.endswith(".exe") else FILE_MODE
                 add(archive, f"{args.folder}/{name}", data, mode, date_time)
-    os.replace(partial, args.output)
-    print(f"made {args.output}")
 
 
 if __name__ == "__main__":

@@ -93,6 +93,10 @@ void stop_with_report(std::uint16_t number, code_address point, const frame* sto
 
 void error_stop(std::uint16_t number, code_address point, const frame* stopped_frame) {
   stop_with_report(number, point, stopped_frame);
+  // A console window that the system made for this run alone closes as the run ends, and takes
+  // the report with it before it can be read. There, and only there, the host asks for Enter
+  // first. A key's stop does not wait: the user asked to stop.
+  if (host.console_process_count() == 1) host.wait_for_enter();
   end_run();
 }
 

@@ -47,6 +47,15 @@ struct system_calls {
   // Waits until the handle takes output again after a write would have blocked: done, or
   // failed with the system's code when the system refuses to wait.
   transfer (*wait_to_write)(int handle);
+  // How many processes share the console that standard input and standard output both are; 0
+  // where either is no console (a file, a pipe, another device) or the system keeps no such
+  // count. 1 means that the system made the console for this run alone, as for a program
+  // started from a file manager, and that the console's window closes, report and all, as the
+  // run ends.
+  int (*console_process_count)();
+  // On that console, and outside the dialogue: one line of the host's own asking for Enter, then
+  // a wait for it. A stop key, or the end of the console's input, ends the wait too.
+  void (*wait_for_enter)();
 };
 
 extern system_calls host;

@@ -85,8 +85,14 @@ transfer wait_for_output(int handle) {
   }
 }
 
+// A terminal is never made for one process alone and closed with it: its window, if it has one,
+// belongs to whoever opened it, and the report stays there.
+int no_console_process_count() { return 0; }
+void no_wait_for_enter() {}
+
 constexpr system_calls kNativeCalls = {read_handle,         write_handle,   handle_is_character_device,
-                                       handle_read_can_wait, wait_for_input, wait_for_output};
+                                       handle_read_can_wait, wait_for_input, wait_for_output,
+                                       no_console_process_count, no_wait_for_enter};
 
 // A write to a pipe whose reader has gone, and one past the file-size limit.
 constexpr int kWriteFailureSignals[] = {SIGPIPE, SIGXFSZ};

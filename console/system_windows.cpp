@@ -120,16 +120,58 @@ transfer wait_before_read(int, void (*before_wait)()) {
 // one that would wait, so nothing asks for this wait. Should anything, the write is made again.
 transfer wait_for_output(int) { return {.outcome = transfer::done}; }
 
+// Asked only of a console that both standard handles are: a run with a file or a pipe on either
+// keeps its report there, whoever made the window.
+int count_console_processes() {
+  DWORD mode = 0;
+  if (!windows_api.get_console_mode(system_handle(kStandardInputHandle), &mode) ||
+      !windows_api.get_console_mode(system_handle(kStandardOutputHandle), &mode)) {
+    return 0;
+  }
+  // The count comes back whole even when the list does not fit.
+  DWORD processes[2];
+  return static_cast<int>(windows_api.get_console_process_list(processes, 2));
+}
+
+// The host's own line, not the dialogue's: written on the console and read back from it by the
+// calls of the system, through neither channel of the run.
+constexpr char kPressEnter[] = "Press Enter to close this window.\r\n";
+
+void wait_for_enter_on_console() {
+  DWORD taken = 0;
+  if (!windows_api.write_file(system_handle(kStandardOutputHandle), kPressEnter, sizeof kPressEnter - 1, &taken,
+                              nullptr)) {
+    return;
+  }
+  const HANDLE input = system_handle(kStandardInputHandle);
+  // Lines typed or pasted ahead, which the dialogue never read, would end the wait before the
+  // report could be read. A key's thread cancels this read as any other.
+  windows_api.flush_console_input(input);
+  for (;;) {
+    char line[64];
+    DWORD delivered = 0;
+    if (!enter_read()) break;
+    const BOOL ok = windows_api.read_console(input, line, sizeof line, &delivered, nullptr);
+    leave_read();
+    if (!ok || delivered == 0) break;
+    bool enter = false;
+    for (DWORD k = 0; k < delivered; ++k) enter = enter || line[k] == '\n' || line[k] == '\r';
+    if (enter) break;
+  }
+}
+
 constexpr system_calls kNativeCalls = {read_handle,          write_handle,     handle_is_character_device,
-                                       handle_read_can_wait, wait_before_read, wait_for_output};
+                                       handle_read_can_wait, wait_before_read, wait_for_output,
+                                       count_console_processes, wait_for_enter_on_console};
 
 // ReadConsoleA's last parameter has a type of its own in Windows' headers; the seam's has not.
 BOOL WINAPI read_console_line(HANDLE console, LPVOID buffer, DWORD size, LPDWORD delivered, LPVOID) {
   return ReadConsoleA(console, buffer, size, delivered, nullptr);
 }
 
-constexpr windows_calls kNativeWindowsCalls = {ReadFile, read_console_line, WriteFile, GetConsoleMode,
-                                               CancelSynchronousIo, GetTickCount64, Sleep};
+constexpr windows_calls kNativeWindowsCalls = {ReadFile,       read_console_line,     WriteFile, GetConsoleMode,
+                                               CancelSynchronousIo, GetTickCount64, Sleep,     GetConsoleProcessList,
+                                               FlushConsoleInputBuffer};
 
 }  // namespace
 

@@ -18,6 +18,11 @@ struct windows_calls {
   // reading thread pauses with it too while it waits for the key's thread to stop.
   ULONGLONG(WINAPI* tick_count)();
   VOID(WINAPI* sleep)(DWORD milliseconds);
+  // How many processes the console is shared by: 1 for the console that Windows made for this
+  // process alone.
+  DWORD(WINAPI* get_console_process_list)(LPDWORD processes, DWORD size);
+  // Drops what was typed ahead, so that only a press of Enter after the report ends the wait.
+  BOOL(WINAPI* flush_console_input)(HANDLE console);
 };
 
 extern windows_calls windows_api;

@@ -325,7 +325,8 @@ class windows_console_stand_in {
     played_.reading_thread = GetCurrentThreadId();
     playing = &played_;
     console::windows_api = {play_read_file, play_read_console, play_write_file, play_get_console_mode,
-                            play_cancel_synchronous_io, play_tick_count, play_sleep};
+                            play_cancel_synchronous_io, play_tick_count, play_sleep, GetConsoleProcessList,
+                            FlushConsoleInputBuffer};
     console::host = console::native_system_calls();
     console::reset_state();
   }

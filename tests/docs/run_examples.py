@@ -8,7 +8,7 @@ whose first line is a command, "$ command", followed by what it prints; or a blo
 such as a report, preceded by the command that gives it in a comment the reader does not see
 ("<!-- $ command -->" in Markdown, '.\\" $ command' in a manual page). Each is handed to cram as a
 shell transcript and run as written, from a directory where build/ and build-windows/ (or the
-Windows build tree that --windows-tree names, such as build-windows-i686) are the build tree and
+Windows build tree that --windows-tree names, such as build-windows-x86) are the build tree and
 the Windows build, and the program, the symbolizer built beside it and the helpers beside this
 script (typed_at_terminal.py) are on the PATH. The Windows examples of a build tree are those that
 name it; those that unpack its zip are left out, with status 80, where the zip is not built or

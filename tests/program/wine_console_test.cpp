@@ -3,8 +3,10 @@
 // Show that the Windows program on wine's console, with standard input on a terminal that wine's
 // conhost owns and standard output on a pipe, writes the dialogue byte for byte, and that Ctrl-C
 // typed there ends the waiting console read at once, with one report of error 0.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -135,6 +137,69 @@ TEST(WineConsole, CtrlBackslashIsWinesQuitSignalAndEndsTheRunWithStatusZeroAndNo
   EXPECT_EQ(test::describe_status(status), "exit 0");
   EXPECT_EQ(written, lines(prompts(1)));
   EXPECT_EQ(program.standard_error(), "");
+}
+
+// What conhost draws on the terminal, without its escape sequences and without blanks, which it
+// draws as moves of the cursor: the text as a reader of the screen sees it.
+std::string seen(const std::string& drawn) {
+  static const std::regex escapes("\x1b\\[[0-9;?]*[A-Za-z]|\x1b\\][^\x07]*\x07|[ \t\r\n]");
+  return std::regex_replace(drawn, escapes, "");
+}
+
+// Reads what is drawn until the text is seen at its end and the program sleeps.
+std::string drawn_until_seen(test::live_program& program, const std::string& text) {
+  std::string drawn;
+  for (int look = 0; look < 100; ++look) {
+    drawn += program.output_until_asleep();
+    if (seen(drawn).ends_with(seen(text))) break;
+  }
+  return drawn;
+}
+
+// Wine shows what Windows does for a console of the run's own: the count of its processes is 1
+// for a program started straight from a terminal. It hides the window itself: wine's console on a
+// terminal closes nothing at the end, so that the window would have gone is not seen here.
+TEST(WineConsole, AConsoleOfItsOwnAsksForEnterAfterAnErrorReportAndWaitsForIt) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
+  struct key_case {
+    const char* name;
+    // A typo, and what is typed with it.
+    std::string typed;
+    std::string keys;
+  };
+  const key_case cases[] = {
+      {"Enter", "o\r", kEnter},
+      {"Enter, after one typed ahead with the typo, which does not count", "o\r\r", kEnter},
+      {"Ctrl-C, which ends the wait at once", "o\r", std::string(1, kCtrlC)},
+  };
+  for (const key_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::live_program program({.input = test::typed_on::wine_console, .output_on_terminal = true});
+    std::string drawn = drawn_until_seen(program, prompt(1));
+    program.type(c.typed);
+    drawn += drawn_until_seen(program, "Press Enter to close this window.");
+    EXPECT_THAT(seen(drawn), testing::HasSubstr(seen(prompt(1) + "o") + "Runtimeerror106at0x")) << drawn;
+    EXPECT_THAT(seen(drawn), testing::EndsWith("PressEntertoclosethiswindow.")) << drawn;
+    // Asleep in the wait, not ended.
+    EXPECT_FALSE(program.ends_within(500));
+    program.type(c.keys);
+    EXPECT_EQ(test::describe_status(program.wait_for_end()), "exit 106");
+    EXPECT_EQ(program.standard_error(), "");
+  }
+}
+
+// The same console with standard output on a pipe: the report goes into the pipe, where nothing
+// takes it away, and the run ends at once, with no line of the host's.
+TEST(WineConsole, WithOutputOnAPipeEndsAtOnceAfterAnErrorReport) {
+  if (const std::string why = test::why_no_pseudo_terminal(); !why.empty()) GTEST_SKIP() << why;
+  test::live_program program({.input = test::typed_on::wine_console});
+  std::string written = program.output_ending_in(lines(prompts(1)));
+  program.type("o\r");
+  const int status = program.wait_for_end();
+  written += program.remaining_output();
+  EXPECT_EQ(test::describe_status(status), "exit 106");
+  EXPECT_THAT(written, testing::EndsWith("\r\n\r\n"));
+  EXPECT_THAT(written, testing::Not(testing::HasSubstr("Press Enter")));
 }
 
 }  // namespace

@@ -96,12 +96,20 @@ console::transfer fake_wait_to_write(int) {
   return {.outcome = console::transfer::done};
 }
 
+int fake_console_process_count() { return active->console_processes; }
+
+void fake_wait_for_enter() {
+  record("<enter>");
+  ++active->waits_for_enter;
+}
+
 }  // namespace
 
 console_fake::console_fake() {
   active = this;
   console::host = {fake_read,          fake_write,        fake_is_character_device,
-                   fake_read_can_wait, fake_wait_to_read, fake_wait_to_write};
+                   fake_read_can_wait, fake_wait_to_read, fake_wait_to_write,
+                   fake_console_process_count, fake_wait_for_enter};
   console::reset_state();
 }
 

@@ -90,8 +90,14 @@ class console_fake {
 
   scripted_input input;
   captured_output output;
+  // How many processes the system says share the run's console: 1 for a console window made for
+  // this run alone, 0 where standard input or output is no console.
+  int console_processes = 0;
+  // How many times the host asked for Enter and waited for it.
+  int waits_for_enter = 0;
   // Every call through the seam is also recorded here, for a test whose process ends with the
-  // run: "<read>" for a read, "<wait>" for a wait to read, and [bytes] for a write.
+  // run: "<read>" for a read, "<wait>" for a wait to read, "<enter>" for the host's wait for
+  // Enter, and [bytes] for a write.
   int record_calls_to = -1;
 };
 
