@@ -19,12 +19,19 @@ import threading
 import time
 
 
-def state_of(pid):
+def read_proc(path):
+    """What a file of /proc/PID holds, or None once the process has ended. A process that ends
+    after the open and before the read makes the read fail with ESRCH, not the open with ENOENT."""
     try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return "gone"
+        with open(path) as file:
+            return file.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def state_of(pid):
+    stat = read_proc(f"/proc/{pid}/stat")
+    return "gone" if stat is None else stat.rsplit(")", 1)[1].split()[0]
 
 
 def waiting_bytes(descriptor):
@@ -61,12 +68,11 @@ def main():
     deadline = time.monotonic() + 60
     program = None
     while program is None and time.monotonic() < deadline:
-        try:
-            with open(f"/proc/{tracer.pid}/task/{tracer.pid}/children") as children:
-                found = children.read().split()
-            program = int(found[0]) if found else None
-        except FileNotFoundError:
-            pass
+        children = read_proc(f"/proc/{tracer.pid}/task/{tracer.pid}/children")
+        if children is None:
+            break
+        found = children.split()
+        program = int(found[0]) if found else None
     for line in lines:
         # Taken, and asleep again in its wait for the next line.
         while waiting_bytes(queue) or state_of(program) not in ("S", "gone"):

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 // Show how standard input is read on Windows: ReadConsoleA on a console, where ReadFile would
 // end the input at a line of Ctrl-Z alone, and ReadFile elsewhere; a closed pipe is the end of
-// input; a stop key cancels the read under way, whenever it comes, and nothing but that read; and
-// the key's thread gives up on a read that no cancel can end within a tenth of a second, and at
-// once when the read gives its line meanwhile.
+// input; a stop key cancels the read under way, whenever it comes, only once it is recorded, and
+// nothing but that read; and the key's thread gives up on a read that no cancel can end within a
+// tenth of a second, and at once when the read gives its line meanwhile.
 // A console, and conhost's ways with it, cannot be had on demand under wine: a stand-in for
 // Windows' calls plays them.
 #include <gmock/gmock.h>
@@ -121,6 +121,7 @@ struct played_console {
   DWORD reading_thread = 0;
   HANDLE reader_waits_for_key_thread = nullptr;
   std::atomic<bool> reader_never_waited{false};
+  std::atomic<bool> cancelled_before_the_key{false};
 };
 
 played_console* playing = nullptr;
@@ -276,6 +277,13 @@ void hold_the_key_thread_at_try(line_comes where, int index) {
 BOOL WINAPI play_cancel_synchronous_io(HANDLE) {
   played_console& c = *playing;
   const int index = ++c.cancels;
+  // The key that wakes the read is recorded first: a read cancelled before it would find no key,
+  // and go on to wait again while the key's thread has stopped cancelling. The first cancel is
+  // made before the reading thread can take the key's stop.
+  if (index == 1 && console::pending_stop_key() == console::no_stop_key) {
+    note("<cancel before its key>");
+    c.cancelled_before_the_key = true;
+  }
   if (c.line_given) ++c.cancels_after_the_line;
   if (c.waiting && c.script.cancellable) {
     SetEvent(c.cancel);
@@ -442,6 +450,7 @@ TEST(WindowsKeyThread, StopsTryingToCancelWithinATenthOfASecondAndOnceTheReadHas
     EXPECT_LE(played.clock_when_handled, kTenthOfASecond) << "milliseconds the key's thread kept trying";
     EXPECT_EQ(played.cancels_after_the_line, 0) << "cancels tried after the read had given its line";
     EXPECT_FALSE(played.reader_never_waited) << "the reading thread went on while the key's thread still tried";
+    EXPECT_FALSE(played.cancelled_before_the_key) << "the read was cancelled before its key was recorded";
   }
 }
 

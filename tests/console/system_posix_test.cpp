@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The toggle-solver developers
 // SPDX-License-Identifier: MIT
 // Show that a read or a write of the POSIX system that a signal interrupts before it moves
-// anything (EINTR) is made again, and never reported as a failed read or write.
+// anything (EINTR) is made again, and never reported as a failed read or write; and that the stop
+// keys' handler is one that the system does not make a read again for, so that a read that waits
+// by itself comes back at a key with its key already pending.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -20,6 +23,8 @@
 #include "console/output.hpp"
 #include "console/run.hpp"
 #include "console/start.hpp"
+#include "console/stop_keys.hpp"
+#include "console/system.hpp"
 #include "tests/support/console_fake.hpp"
 #include "tests/support/dialogue_texts.hpp"
 #include "tests/support/full_pipe.hpp"
@@ -160,6 +165,51 @@ TEST_F(InterruptedCall, WriteIsMadeAgainUntilItTakesTheStatement) {
   EXPECT_EQ(std::string(written, got > 0 ? static_cast<std::size_t>(got) : 0), expected);
   EXPECT_TRUE(in_time) << "the interrupted write was not made again";
   EXPECT_EQ(calls_begun, kInterruptions + 1);
+}
+
+TEST(StopKeyHandler, EndsAReadThatWaitsByItselfWithTheKeyPending) {
+  // A read with no wait before it, as on a file whose system keeps it waiting (a FUSE or NFS
+  // file), or on a pipe another reader emptied after the wait: only the signal can end it, and
+  // only where the handler was installed without SA_RESTART.
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  // The keys at their defaults first, so that the handler is installed however the test was started.
+  struct sigaction defaults = {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  struct sigaction previous[2] = {};
+  sigaction(SIGINT, &defaults, &previous[0]);
+  sigaction(SIGQUIT, &defaults, &previous[1]);
+  console::reset_state();
+  console::install_stop_keys();
+  calls_begun = 0;
+  const pthread_t target = pthread_self();
+  const auto target_id = static_cast<pid_t>(syscall(SYS_gettid));
+  std::atomic<bool> returned{false};
+  std::thread key([&] {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while ((calls_begun < 1 || !sleeping(target_id)) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pthread_kill(target, SIGINT);
+    // A read made again goes on waiting: a line then ends it, so that the test can end.
+    while (!returned && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!returned && write(ends[1], "7\n", 2) != 2) std::abort();
+  });
+  char buffer[8];
+  const console::transfer got = counted_read(ends[0], buffer, sizeof buffer);
+  returned = true;
+  key.join();
+  const console::stop_key pending = console::remove_pending_stop_key();
+  sigaction(SIGINT, &previous[0], nullptr);
+  sigaction(SIGQUIT, &previous[1], nullptr);
+  close(ends[0]);
+  close(ends[1]);
+  console::reset_state();
+
+  EXPECT_EQ(got.outcome, console::transfer::interrupted) << "the read was made again after the key";
+  EXPECT_EQ(got.code, EINTR);
+  EXPECT_EQ(pending, console::interrupt_key);
 }
 
 }  // namespace

@@ -99,6 +99,20 @@ std::vector<std::string> program_command(const std::vector<std::string>& argumen
   return words;
 }
 
+// Wine now and then ends a run before the program begins, with status 1 and not a byte on either
+// channel: here about one run in 5,000 while ten ran side by side, and CI's suites make thousands.
+// No run of the program ends so, since each that ends with an error writes its report or, where
+// it cannot, ends with 101: such a run is made again, at most this many times, and the test's own
+// standard error says so.
+constexpr int kRunsAgainAfterWine = 2;
+
+bool ended_by_wine_before_it_began(const program_run& run) {
+  return TOGGLE_LAUNCHED_BY_WINE && WIFEXITED(run.wait_status) && WEXITSTATUS(run.wait_status) == 1 && run.out.empty() &&
+         run.err.empty();
+}
+
+program_run run_once(const run_options& options);
+
 }  // namespace
 
 void execute_program(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
@@ -132,6 +146,17 @@ std::string contents_of(int handle) {
 }
 
 program_run run_program(const run_options& options) {
+  program_run run = run_once(options);
+  for (int again = 0; again < kRunsAgainAfterWine && ended_by_wine_before_it_began(run); ++again) {
+    std::fprintf(stderr, "wine ended a run with status 1 before the program began; it is made again\n");
+    run = run_once(options);
+  }
+  return run;
+}
+
+namespace {
+
+program_run run_once(const run_options& options) {
   int reader = -1;
   const int in = standard_input_for(options, reader);
   const int out = memory_file("stdout", "");
@@ -183,6 +208,8 @@ program_run run_program(const run_options& options) {
   close(err);
   return run;
 }
+
+}  // namespace
 
 std::string describe_status(int wait_status) {
   if (WIFEXITED(wait_status)) return "exit " + std::to_string(WEXITSTATUS(wait_status));
