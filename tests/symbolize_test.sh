@@ -99,16 +99,28 @@ if [[ $program == *.exe ]]; then
   row "a .exe's two reports, each in turn"         0 "$W/both.expected" "" "$W/both"     symbolize -e "$program"
   row "a .exe with the look-up tool of its own choice" 0 "$W/201.expected" "" "$W/201.crlf" env -u ADDR2LINE timeout 20 "$perl" "$symbolizer" -e "$program"
   # Stripped as the Windows zip holds it, its debug file beside it, named by its .gnu_debuglink;
-  # without that file; and beside a debug file that is not its own, whose CRC differs.
-  mkdir -p "$W/zip" "$W/zip-alone" "$W/zip-other"
+  # without that file; beside a debug file that is not its own, whose CRC differs; and beside a
+  # FIFO of that name, which addr2line would wait on.
+  mkdir -p "$W/zip" "$W/zip-alone" "$W/zip-other" "$W/zip-fifo" "$W/host-tools"
   "$objcopy" --only-keep-debug "$program" "$W/zip/toggle-solver.exe.debug"
   "$objcopy" --strip-all --add-gnu-debuglink="$W/zip/toggle-solver.exe.debug" "$program" "$W/zip/toggle-solver.exe"
   cp "$W/zip/toggle-solver.exe" "$W/zip-alone/"
   cp "$W/zip/toggle-solver.exe" "$W/zip/toggle-solver.exe.debug" "$W/zip-other/"
   printf 'x' >>"$W/zip-other/toggle-solver.exe.debug"
+  cp "$W/zip/toggle-solver.exe" "$W/zip-fifo/"
+  mkfifo "$W/zip-fifo/toggle-solver.exe.debug"
+  cp "$program" "$W/-rf.exe"
+  # The host's binutils alone, as on a machine without the MinGW toolchain: Debian's reads PE files.
+  ln -s "$(command -v addr2line)" "$(command -v objdump)" "$W/host-tools/"
+  with_host_tools() { env -u ADDR2LINE PATH="$W/host-tools" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
+  in_work() { (cd "$work" && "$@"); }
+  wanted="found no debug file of its build, wanted as 'toggle-solver.exe.debug' beside it [(]its debug link[)]: keep the zip's debug file beside the .exe"
   row "a stripped .exe with its debug file beside it" 0 "$W/201.expected" "" "$W/201.crlf" symbolize -e "$W/zip/toggle-solver.exe"
-  row "a stripped .exe without its debug file"        7 "$W/nothing" "is not beside it" "$W/201.crlf" symbolize -e "$W/zip-alone/toggle-solver.exe"
-  row "a stripped .exe beside another debug file"     7 "$W/nothing" "its CRC differs"  "$W/201.crlf" symbolize -e "$W/zip-other/toggle-solver.exe"
+  row "a stripped .exe without its debug file"        7 "$W/nothing" "zip-alone/toggle-solver.exe' is stripped and .*$wanted" "$W/201.crlf" symbolize -e "$W/zip-alone/toggle-solver.exe"
+  row "a stripped .exe beside another debug file"     7 "$W/nothing" "zip-other/toggle-solver.exe' is stripped and .*$wanted" "$W/201.crlf" symbolize -e "$W/zip-other/toggle-solver.exe"
+  row "a stripped .exe beside a FIFO of its debug file's name" 7 "$W/nothing" "zip-fifo/toggle-solver.exe.debug' beside the program is not a regular file" "$W/201.crlf" symbolize -e "$W/zip-fifo/toggle-solver.exe"
+  row "a stripped .exe with the host's binutils alone" 0 "$W/201.expected" "" "$W/201.crlf" with_host_tools -e "$W/zip/toggle-solver.exe"
+  row "a .exe named like an option (-e -rf.exe)"      0 "$W/201.expected" "" "$W/201.crlf" in_work symbolize -e -rf.exe
   if [ -n "$llvm" ]; then
     row "a .exe's 201 with llvm-symbolizer"        0 "$W/201.expected"  "" "$W/201.crlf" with_llvm_symbolizer -e "$program"
     row "a stripped .exe's 201 with llvm-symbolizer" 0 "$W/201.expected" "" "$W/201.crlf" with_llvm_symbolizer -e "$W/zip/toggle-solver.exe"
