@@ -301,6 +301,7 @@ alone_without_program() { timeout 20 "$perl" "$work/alone/toggle-solver-symboliz
 # A report file named like an option, given after --; and a program named like one.
 cp "$work/201.crlf" "$work/-h"
 cp "$program" "$work/-rf"
+cp "$work/stripped/toggle-solver" "$work/-stripped"
 in_work() { (cd "$work" && "$@"); }
 # Look-up tools that answer one line short: the last line dropped, and the first function's.
 short_tool() { # name sed-command
@@ -375,6 +376,7 @@ row "blanks after the address lines alone"          0 "$W/201.expected"   ""    
 row "any number of CRs before each LF"              0 "$W/201.expected"   ""                                "$W/201.crs"      symbolize -e "$program"
 row "lower-case hexadecimal"                         0 "$W/201.expected"   ""                                "$W/201.lower"    symbolize -e "$program"
 row "a program named like an option (-e -rf)"       0 "$W/201.expected"   ""                                "$W/201.crlf"     in_work symbolize -e -rf
+row "a stripped program named like an option"       7 "$W/nothing"        "'-stripped' is stripped and .* found no debug file of its build, wanted as /usr/lib/debug/" "$W/201.crlf" in_work symbolize -e -stripped
 row "a report after other text on its line"          0 "$W/201.expected"   ""                                "$W/201.after-text" symbolize -e "$program"
 row "a last line without its line end"               0 "$W/201.expected"   ""                                "$W/201.cut"      symbolize -e "$program"
 row "two reports, each in turn"                      0 "$W/both.expected"  ""                                "$W/both"         symbolize -e "$program"
