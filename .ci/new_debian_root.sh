@@ -186,7 +186,7 @@ for line in "${package[@]}"; do
     step "dpkg -r toggle-solver-dbgsym" "$work/package.log"
     status=0
     in_package_tree "printf '40000\\n' | toggle-solver | toggle-solver-symbolize" >"$work/package.log" 2>&1 || status=$?
-    [ $status = 7 ] && grep -q 'it lies where the package toggle-solver installs it: install toggle-solver-dbgsym$' "$work/package.log" \
+    [ $status = 7 ] && grep -q "found no debug file of its build, wanted as /usr/lib/debug/.build-id/.*: install toggle-solver-dbgsym" "$work/package.log" \
       || { cat "$work/package.log"; fail "without the dbgsym package the symbolizer gave $status and not its way out"; }
     in_package_tree "dpkg -i ../toggle-solver-dbgsym_*.deb" >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "the dbgsym package would not install again"; }
   fi

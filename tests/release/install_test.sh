@@ -3,10 +3,12 @@
 # SPDX-License-Identifier: MIT
 # Show that the program installs into a prefix like any Unix tool, both as built and stripped
 # (cmake --install --strip): the installed program runs the dialogue; its report is looked up by
-# the installed symbolizer in the program itself, or, stripped, through a debug file named by its
-# build ID beside the prefix or with the unstripped program of the build tree, and without either
-# the symbolizer says so; both manual pages render without a warning, read with man and with groff
-# alone (tests/release/install_with_stow_test.sh installs and removes through GNU Stow).
+# the installed symbolizer in the program itself, or, stripped, through the debug file of its build
+# ID under /usr/lib/debug (a private one, mounted for the test) or with the unstripped program of
+# the build tree, and without either the symbolizer says so; the symbolizer, in the build tree and
+# installed, can be run by any user, whatever the umask; both manual pages render without a
+# warning, read with man and with groff alone (tests/release/install_with_stow_test.sh installs and
+# removes through GNU Stow).
 # Arguments: the build tree, the addr2line for its executables, and what runs them, if anything.
 set -euo pipefail
 build=$1
@@ -34,6 +36,10 @@ for option in "" --strip; do
   how=${option:-as built}
   cmake --install "$build" --prefix "$prefix" $option >/dev/null
   for file in "$program" "$symbolizer"; do [ -x "$file" ] || fail "$how: not installed: $file"; done
+  # Read and run by any user: the build makes its symbolizer so, and the install keeps it so.
+  for file in "$build/toggle-solver-symbolize" "$symbolizer"; do
+    [ "$(stat -c %a "$file")" = 755 ] || fail "$how: $file is mode $(stat -c %a "$file"), not 755"
+  done
   [ ! -e "$prefix/lib" ] || fail "$how: the install made $prefix/lib: $(find "$prefix/lib")"
   sh "$(dirname "$0")/../support/all_off_dialogue.sh" "${launcher[@]}" "$program" || fail "$how: the installed program's dialogue is not the fixture's"
   status=0
@@ -45,17 +51,31 @@ for option in "" --strip; do
     continue
   fi
   if readelf -S "$program" | grep -q '\.debug_'; then fail "installed with --strip, the program is not stripped"; fi
-  status=0
-  message=$(printf '%s\n' "$report" | "$symbolizer" 2>&1) || status=$?
-  [ "$status" = 7 ] && grep -q 'no debug file has its build ID.*: it was installed stripped (cmake --install --strip): name the unstripped program of the build tree it was installed from with -e$' <<<"$message" \
-    || fail "stripped, with no debug file, the symbolizer ended with $status: $message"
   looks_up "stripped, with the unstripped program of the build tree" -e "$built_program"
   id=$(LC_ALL=C readelf -n "$program" | sed -n 's/^ *Build ID: //p')
   [ -n "$id" ] || fail "the stripped program has no build ID"
-  mkdir -p "$prefix/lib/debug/.build-id/${id:0:2}"
-  "$objcopy" --only-keep-debug "$built_program" "$prefix/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
-  looks_up "stripped, through the debug file by its build ID beside the prefix"
-  rm -r "$prefix/lib"
+  # Its debug file under a /usr/lib/debug of the test's own, where toggle-solver-dbgsym puts it.
+  if [ -d /usr/lib/debug ] && unshare -rm true 2>/dev/null; then
+    mkdir -p "$prefix/debug/.build-id/${id:0:2}"
+    "$objcopy" --only-keep-debug "$built_program" "$prefix/debug/.build-id/${id:0:2}/${id:2}.debug"
+    looked_up=$(printf '%s\n' "$report" | unshare -rm sh -c 'mount --bind "$1" /usr/lib/debug && shift && exec "$@"' sh \
+      "$prefix/debug" "$symbolizer" 2>&1) || fail "stripped, through the debug file of its build ID: the look-up failed: $looked_up"
+    grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "stripped, through the debug file of its build ID: $looked_up"
+    rm -r "$prefix/debug"
+  else
+    echo "skip: the debug file of its build ID, as no /usr/lib/debug or no private mount (unshare -rm) is here"
+  fi
+  # Without a debug file of its build, whatever this machine holds under /usr/lib/debug (such as
+  # toggle-solver-dbgsym of this very commit): the program's build ID made one of its own.
+  "$objcopy" -O binary --only-section=.note.gnu.build-id "$program" "$prefix/note"
+  perl -e 'local $/; my $note = <STDIN>; open(my $random, "<:raw", "/dev/urandom") or die; read($random, my $id, 20);
+           substr($note, -20) = $id; print $note' <"$prefix/note" >"$prefix/random.note"
+  "$objcopy" --update-section .note.gnu.build-id="$prefix/random.note" "$program"
+  rm "$prefix/note" "$prefix/random.note"
+  status=0
+  message=$(printf '%s\n' "$report" | "$symbolizer" 2>&1) || status=$?
+  [ "$status" = 7 ] && grep -q "is stripped and .* found no debug file of its build, wanted as /usr/lib/debug/.build-id/.*: install toggle-solver-dbgsym for the packaged program, or name the unstripped program of its build tree with -e\$" <<<"$message" \
+    || fail "stripped, with no debug file, the symbolizer ended with $status: $message"
 done
 
 for name in toggle-solver toggle-solver-symbolize; do

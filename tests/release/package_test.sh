@@ -115,7 +115,10 @@ for package in "${packages[@]}"; do dpkg -x "$package" "$scratch/root"; done
 program=$scratch/root/usr/bin/toggle-solver
 if readelf -S "$program" | grep -q '\.debug_'; then fail "the packaged program is not stripped"; fi
 sh "$source/tests/support/all_off_dialogue.sh" "$program" || fail "the packaged program's dialogue is not the fixture's"
-looked_up=$(printf '40000\n' | "$program" | "$scratch/root/usr/bin/toggle-solver-symbolize" 2>&1 || true)
+# addr2line finds the dbgsym package's debug file under /usr/lib/debug, here the unpacked one,
+# mounted there for the look-up alone.
+looked_up=$(printf '40000\n' | "$program" | unshare -rm sh -c 'mount --bind "$1" /usr/lib/debug && shift && exec "$@"' sh \
+  "$scratch/root/usr/lib/debug" "$scratch/root/usr/bin/toggle-solver-symbolize" 2>&1 || true)
 grep -q ' dialogue::main() dialogue/dialogue\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 grep -q ' main startup/main\.cpp:[0-9]' <<<"$looked_up" || fail "the report did not look up: $looked_up"
 

@@ -99,16 +99,28 @@ if [[ $program == *.exe ]]; then
   row "a .exe's two reports, each in turn"         0 "$W/both.expected" "" "$W/both"     symbolize -e "$program"
   row "a .exe with the look-up tool of its own choice" 0 "$W/201.expected" "" "$W/201.crlf" env -u ADDR2LINE timeout 20 "$perl" "$symbolizer" -e "$program"
   # Stripped as the Windows zip holds it, its debug file beside it, named by its .gnu_debuglink;
-  # without that file; and beside a debug file that is not its own, whose CRC differs.
-  mkdir -p "$W/zip" "$W/zip-alone" "$W/zip-other"
+  # without that file; beside a debug file that is not its own, whose CRC differs; and beside a
+  # FIFO of that name, which addr2line would wait on.
+  mkdir -p "$W/zip" "$W/zip-alone" "$W/zip-other" "$W/zip-fifo" "$W/host-tools"
   "$objcopy" --only-keep-debug "$program" "$W/zip/toggle-solver.exe.debug"
   "$objcopy" --strip-all --add-gnu-debuglink="$W/zip/toggle-solver.exe.debug" "$program" "$W/zip/toggle-solver.exe"
   cp "$W/zip/toggle-solver.exe" "$W/zip-alone/"
   cp "$W/zip/toggle-solver.exe" "$W/zip/toggle-solver.exe.debug" "$W/zip-other/"
   printf 'x' >>"$W/zip-other/toggle-solver.exe.debug"
+  cp "$W/zip/toggle-solver.exe" "$W/zip-fifo/"
+  mkfifo "$W/zip-fifo/toggle-solver.exe.debug"
+  cp "$program" "$W/-rf.exe"
+  # The host's binutils alone, as on a machine without the MinGW toolchain: Debian's reads PE files.
+  ln -s "$(command -v addr2line)" "$(command -v objdump)" "$W/host-tools/"
+  with_host_tools() { env -u ADDR2LINE PATH="$W/host-tools" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
+  in_work() { (cd "$work" && "$@"); }
+  wanted="found no debug file of its build, wanted as 'toggle-solver.exe.debug' beside it [(]its debug link[)]: keep the zip's debug file beside the .exe"
   row "a stripped .exe with its debug file beside it" 0 "$W/201.expected" "" "$W/201.crlf" symbolize -e "$W/zip/toggle-solver.exe"
-  row "a stripped .exe without its debug file"        7 "$W/nothing" "is not beside it" "$W/201.crlf" symbolize -e "$W/zip-alone/toggle-solver.exe"
-  row "a stripped .exe beside another debug file"     7 "$W/nothing" "its CRC differs"  "$W/201.crlf" symbolize -e "$W/zip-other/toggle-solver.exe"
+  row "a stripped .exe without its debug file"        7 "$W/nothing" "zip-alone/toggle-solver.exe' is stripped and .*$wanted" "$W/201.crlf" symbolize -e "$W/zip-alone/toggle-solver.exe"
+  row "a stripped .exe beside another debug file"     7 "$W/nothing" "zip-other/toggle-solver.exe' is stripped and .*$wanted" "$W/201.crlf" symbolize -e "$W/zip-other/toggle-solver.exe"
+  row "a stripped .exe beside a FIFO of its debug file's name" 7 "$W/nothing" "zip-fifo/toggle-solver.exe.debug' beside the program is not a regular file" "$W/201.crlf" symbolize -e "$W/zip-fifo/toggle-solver.exe"
+  row "a stripped .exe with the host's binutils alone" 0 "$W/201.expected" "" "$W/201.crlf" with_host_tools -e "$W/zip/toggle-solver.exe"
+  row "a .exe named like an option (-e -rf.exe)"      0 "$W/201.expected" "" "$W/201.crlf" in_work symbolize -e -rf.exe
   if [ -n "$llvm" ]; then
     row "a .exe's 201 with llvm-symbolizer"        0 "$W/201.expected"  "" "$W/201.crlf" with_llvm_symbolizer -e "$program"
     row "a stripped .exe's 201 with llvm-symbolizer" 0 "$W/201.expected" "" "$W/201.crlf" with_llvm_symbolizer -e "$W/zip/toggle-solver.exe"
@@ -134,6 +146,13 @@ else
 fi
 grep -q $'\r\r$' "$work/201.typescript" || { echo "the typescript has no CR CR LF line ends"; exit 1; }
 sed -n '/Runtime error/,$p' "$work/201.crlf" >"$work/201.report"
+# As pasted from a mail or a console selection: blanks and tabs after every line, or after the
+# address lines only; three CRs before each LF; and the hexadecimal in lower case.
+sed $'s/\r$/ \t \r/' "$work/201.crlf" >"$work/201.blanks"
+sed $'s/^\\(  0x.*\\)\r$/\\1\t  \r/' "$work/201.crlf" >"$work/201.blanks-in-walk"
+sed $'s/\r$/\r\r\r/' "$work/201.crlf" >"$work/201.crs"
+perl -pe 's/(0x[0-9A-F]{8})/lc $1/ge' "$work/201.crlf" >"$work/201.lower"
+grep -q $'\t  \r$' "$work/201.blanks-in-walk" && grep -q '0x[0-9a-f]*[a-f]' "$work/201.lower" || { echo "the pasted forms were not made"; exit 1; }
 # A stop while the answer line is written leaves the report right after its buttons.
 { printf 'the answer is\r\n1 3 '; cat "$work/201.report"; } >"$work/201.after-text"
 # A line far longer than any report line, then a report on its end.
@@ -145,42 +164,36 @@ printf 'please write down the 1\r\n' >"$work/no-report"
 sed "s/${check201#0x}/${into_main#0x}/" "$work/201.crlf" >"$work/check-in-main"
 sed "s/${check201#0x}/00000010/" "$work/201.crlf" >"$work/in-no-routine"
 sed "s/${into_main#0x}/${check201#0x}/" "$work/201.crlf" >"$work/last-in-dialogue"
-# Stripped as the install strips it; and, keeping its symbols, as a build without -g leaves it,
-# alone and with a debug file of its own that holds no lines either.
-mkdir -p "$work/stripped" "$work/prefix/bin" "$work/stripped-build"
+# Stripped as the install strips it, with a build ID of its own, so that no debug file that this
+# machine holds under /usr/lib/debug, such as toggle-solver-dbgsym's of this very commit, is its
+# own; and, keeping its symbols, as a build without -g leaves it.
+mkdir -p "$work/stripped" "$work/beside-fifo"
 "$objcopy" --strip-unneeded "$program" "$work/stripped/toggle-solver"
-# Stripped by hand in a build tree, which a CMakeCache.txt marks.
-"$objcopy" --strip-unneeded "$program" "$work/stripped-build/toggle-solver"
-: >"$work/stripped-build/CMakeCache.txt"
-"$objcopy" --strip-debug "$program" "$work/without-lines"
-"$objcopy" --strip-unneeded "$work/without-lines" "$work/prefix/bin/toggle-solver"
-build_id=$(LC_ALL=C readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
-debug_path=lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug
-mkdir -p "$(dirname "$work/prefix/$debug_path")"
-"$objcopy" --only-keep-debug "$work/without-lines" "$work/prefix/$debug_path"
-# Compressed line information, as GCC 12's -gz and -gz=zlib write it (SHF_COMPRESSED sections);
-# and a stripped program whose debug file is compressed so, as Debian's dh_strip makes it.
-"$objcopy" --compress-debug-sections=zlib "$program" "$work/compressed"
-mkdir -p "$work/compressed-prefix/bin" "$(dirname "$work/compressed-prefix/$debug_path")"
-"$objcopy" --strip-unneeded "$program" "$work/compressed-prefix/bin/toggle-solver"
-"$objcopy" --only-keep-debug --compress-debug-sections=zlib "$program" "$work/compressed-prefix/$debug_path"
-LC_ALL=C readelf -SW "$work/compressed" | grep -Eq '\.debug_line .* C ' || { echo "objcopy left .debug_line uncompressed"; exit 1; }
-# A stripped program whose build ID note lies between two notes of another build ID, in sections of
-# other names, one before it and one after; its debug file is the one of its own build ID.
-mkdir -p "$work/decoy-prefix/bin" "$(dirname "$work/decoy-prefix/$debug_path")"
-"$objcopy" --only-keep-debug "$program" "$work/decoy-prefix/$debug_path"
-decoy() { # objcopy
-  "$1" -O binary --only-section=.note.gnu.build-id "$work/stripped/toggle-solver" "$work/own.note"
-  perl -e 'local $/; my $note = <STDIN>; substr($note, -20) = "\xab" x 20; print $note' <"$work/own.note" >"$work/other.note"
-  "$1" --rename-section .note.gnu.build-id=.note.other-before "$work/stripped/toggle-solver" "$work/renamed"
-  "$1" --update-section .note.other-before="$work/other.note" --add-section .note.other-after="$work/other.note" \
-    --add-section .note.gnu.build-id="$work/own.note" "$work/renamed" "$work/decoy-prefix/bin/toggle-solver"
-  LC_ALL=C readelf -n "$work/decoy-prefix/bin/toggle-solver" | grep 'notes found in: .note.\(other\|gnu.build-id\)' | tr '\n' ' ' \
-    | grep -q 'other-before.*gnu.build-id.*other-after'
+"$objcopy" -O binary --only-section=.note.gnu.build-id "$program" "$work/own.note"
+build_id_note() { # note-file: the program's own note, its ID made random
+  perl -e 'local $/; my $note = <STDIN>; open(my $random, "<:raw", "/dev/urandom") or die; read($random, my $id, 20);
+           substr($note, -20) = $id; print $note' <"$work/own.note" >"$1"
 }
-# LLVM's objcopy lays added sections out in an order of its own; binutils' keeps the one asked for.
-decoy "$objcopy" || { command -v objcopy >/dev/null && decoy objcopy; } \
-  || { echo "objcopy did not lay the build ID notes out in turn"; exit 1; }
+build_id_note "$work/random.note"
+"$objcopy" --update-section .note.gnu.build-id="$work/random.note" "$work/stripped/toggle-solver"
+own_build_id=$(LC_ALL=C readelf -n "$work/stripped/toggle-solver" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+# addr2line would wait on a FIFO where a debug file is looked for by custom, beside the program.
+cp "$work/stripped/toggle-solver" "$work/beside-fifo/"
+mkfifo "$work/beside-fifo/toggle-solver.debug"
+"$objcopy" --strip-debug "$program" "$work/without-lines"
+build_id=$(LC_ALL=C readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
+debug_path=.build-id/${build_id:0:2}/${build_id:2}.debug
+# Compressed line information, as GCC 12's -gz and -gz=zlib write it (SHF_COMPRESSED sections);
+# and a stripped program whose debug file is compressed so, as Debian's dh_strip makes it, in a
+# /usr/lib/debug of the test's own, which a private mount gives it.
+"$objcopy" --compress-debug-sections=zlib "$program" "$work/compressed"
+mkdir -p "$work/debug/$(dirname "$debug_path")" "$work/other-debug/$(dirname "$debug_path")"
+"$objcopy" --strip-unneeded "$program" "$work/stripped-packaged"
+"$objcopy" --only-keep-debug --compress-debug-sections=zlib "$program" "$work/debug/$debug_path"
+LC_ALL=C readelf -SW "$work/compressed" | grep -Eq '\.debug_line .* C ' || { echo "objcopy left .debug_line uncompressed"; exit 1; }
+# Another build's debug file at the program's build ID: the same code, and a build ID of its own.
+build_id_note "$work/other-build.note"
+"$objcopy" --only-keep-debug --update-section .note.gnu.build-id="$work/other-build.note" "$program" "$work/other-debug/$debug_path"
 # Damaged headers: a file that ends in its ELF header; one whose section names claim 2^40 bytes;
 # one whose line table does, its name intact; one whose line table's name lies beyond the names,
 # its size intact; and a Windows .exe of two bytes.
@@ -285,8 +298,10 @@ cp "$program" "$work/program-on-path/toggle-solver"
 installed() { PATH="$work/on-path:$PATH" timeout 20 "$perl" "$work/installed/toggle-solver-symbolize" "$@"; }
 alone() { PATH="$work/program-on-path:$PATH" timeout 20 "$perl" "$work/alone/toggle-solver-symbolize" "$@"; }
 alone_without_program() { timeout 20 "$perl" "$work/alone/toggle-solver-symbolize" "$@"; }
-# A report file named like an option, given after --.
+# A report file named like an option, given after --; and a program named like one.
 cp "$work/201.crlf" "$work/-h"
+cp "$program" "$work/-rf"
+cp "$work/stripped/toggle-solver" "$work/-stripped"
 in_work() { (cd "$work" && "$@"); }
 # Look-up tools that answer one line short: the last line dropped, and the first function's.
 short_tool() { # name sed-command
@@ -335,12 +350,33 @@ from_late_nonblocking_pipe() {
     fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die; exec @ARGV' "$@"
 }
 with_tool() { local tool=$1; shift; ADDR2LINE="$work/$tool" symbolize "$@"; }
+# An addr2line that never answers; the symbolizer gives up after its bound of 30 s.
+printf '#!/bin/sh\nexec sleep 120\n' >"$work/sleepy-addr2line"
+chmod +x "$work/sleepy-addr2line"
+with_slow_tool() { ADDR2LINE="$work/sleepy-addr2line" timeout 60 "$perl" "$symbolizer" "$@"; }
+# A /usr/lib/debug of the test's own, mounted in a private namespace, where addr2line looks for a
+# stripped program's debug file by its build ID. Arguments: its folder, the symbolizer's
+# arguments, and what runs the symbolizer, if anything (such as env PATH=...).
+private_debug=0
+[ -d /usr/lib/debug ] && unshare -rm true 2>/dev/null && private_debug=1
+with_debug_files() { # folder -e program [runner...]
+  local folder=$1 executable=$3
+  shift 3
+  unshare -rm sh -c 'mount --bind "$1" /usr/lib/debug && shift && exec "$@"' sh "$folder" "$@" \
+    "$(command -v timeout)" 20 "$perl" "$symbolizer" -e "$executable"
+}
 without_readelf() { env -u ADDR2LINE PATH="$work/no-readelf" "$perl" "$symbolizer" "$@"; }
 #   name                                             status expected            stderr says                       input             command
 row "201 names the range_check call (CR LF)"         0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$program"
 row "106 names the io_check call"                    0 "$W/106.expected"   ""                                "$W/106.crlf"     symbolize -e "$program"
 row "lines ending in LF"                             0 "$W/201.expected"   ""                                "$W/nothing"      symbolize -e "$program" "$W/201.lf"
 row "a script(1) typescript, CR CR LF"               0 "$W/201.expected"   ""                                "$W/nothing"      symbolize -e "$program" "$W/201.typescript"
+row "blanks and tabs after each line, as pasted"    0 "$W/201.expected"   ""                                "$W/201.blanks"   symbolize -e "$program"
+row "blanks after the address lines alone"          0 "$W/201.expected"   ""                                "$W/201.blanks-in-walk" symbolize -e "$program"
+row "any number of CRs before each LF"              0 "$W/201.expected"   ""                                "$W/201.crs"      symbolize -e "$program"
+row "lower-case hexadecimal"                         0 "$W/201.expected"   ""                                "$W/201.lower"    symbolize -e "$program"
+row "a program named like an option (-e -rf)"       0 "$W/201.expected"   ""                                "$W/201.crlf"     in_work symbolize -e -rf
+row "a stripped program named like an option"       7 "$W/nothing"        "'-stripped' is stripped and .* found no debug file of its build, wanted as /usr/lib/debug/" "$W/201.crlf" in_work symbolize -e -stripped
 row "a report after other text on its line"          0 "$W/201.expected"   ""                                "$W/201.after-text" symbolize -e "$program"
 row "a last line without its line end"               0 "$W/201.expected"   ""                                "$W/201.cut"      symbolize -e "$program"
 row "two reports, each in turn"                      0 "$W/both.expected"  ""                                "$W/both"         symbolize -e "$program"
@@ -361,26 +397,29 @@ row "a FIFO with no writer as report file"           3 "$W/nothing"        "fifo
 row "standard input closed"                          3 "$W/nothing"        "cannot read standard input: it is closed" "$W/nothing" with_input_closed symbolize -e "$program"
 row "no report in the input"                         1 "$W/nothing"        "no error report in standard input" "$W/no-report"  symbolize -e "$program"
 row "another program"                                6 "$W/nothing"        "/bin/true' is not toggle-solver" "$W/201.crlf"     symbolize -e /bin/true
-row "a damaged ELF file: its header cut short"       6 "$W/nothing"        "damaged' is a damaged ELF file"  "$W/201.crlf"     symbolize -e "$W/damaged"
-row "a damaged ELF file: a section of 2^40 bytes"    6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-section"
-row "a damaged ELF file: a line table of 2^40 bytes" 6 "$W/nothing"        "huge-line-table' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/huge-line-table"
-row "a damaged ELF file: a name beyond the names"    6 "$W/nothing"        "nameless-line-table' is a damaged ELF file" "$W/201.crlf" symbolize -e "$W/nameless-line-table"
+row "a damaged ELF file: its header cut short"       6 "$W/nothing"        "damaged' is damaged"  "$W/201.crlf"     symbolize -e "$W/damaged"
+row "a damaged ELF file: a section of 2^40 bytes"    6 "$W/nothing"        "huge-section' is damaged" "$W/201.crlf" symbolize -e "$W/huge-section"
+row "a damaged ELF file: a line table of 2^40 bytes" 6 "$W/nothing"        "huge-line-table'(: not the build| is damaged)" "$W/201.crlf" symbolize -e "$W/huge-line-table"
+row "a damaged ELF file: a name beyond the names"    6 "$W/nothing"        "nameless-line-table' is damaged" "$W/201.crlf" symbolize -e "$W/nameless-line-table"
 row "a damaged Windows .exe of two bytes"            6 "$W/nothing"        "two-byte.exe' is a damaged Windows .exe" "$W/201.crlf" symbolize -e "$W/two-byte.exe"
 for length in "${truncated_lengths[@]}"; do
-  said=$([ "$length" -lt 4 ] && echo "is not a program" || echo "is a damaged ELF file")
+  said=$([ "$length" -lt 4 ] && echo "is not a program" || echo "is damaged")
   row "the program cut to $length bytes"             6 "$W/nothing"        "cut-$length' $said"              "$W/201.crlf"     symbolize -e "$W/cut-$length"
 done
 row "another build: a check outside the dialogue"    6 "$W/nothing"        "lies in main, not in the dialogue" "$W/check-in-main" symbolize -e "$program"
 row "another build: the last address not in main"    6 "$W/nothing"        "not in main"                     "$W/last-in-dialogue" symbolize -e "$program"
 row "another build: an address in no routine"        6 "$W/nothing"        "does not resolve"                "$W/in-no-routine" symbolize -e "$program"
-row "stripped at install, its debug file missing"   7 "$W/nothing"        "stripped and no debug file has its build ID [(][.]build-id/../[0-9a-f]+[.]debug under lib/debug beside its prefix or /usr/lib/debug[)]: it was installed stripped [(]cmake --install --strip[)]: name the unstripped program of the build tree it was installed from with -e\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
-row "stripped in its build tree"                     7 "$W/nothing"        "stripped-build/toggle-solver' is stripped and no debug file has its build ID .*: it lies in the build tree '.*/stripped-build' but was stripped since: build it again there [(]cmake --build[)], which gives the same code with its line tables, and name it with -e\$" "$W/201.crlf" symbolize -e "$W/stripped-build/toggle-solver"
+row "stripped, no debug file of its build ID"      7 "$W/nothing"        "stripped/toggle-solver' is stripped and '.*addr2line' [(]Debian: binutils[)] found no debug file of its build, wanted as /usr/lib/debug/[.]build-id/${own_build_id:0:2}/${own_build_id:2}[.]debug [(]its build ID[)]: install toggle-solver-dbgsym for the packaged program, or name the unstripped program of its build tree with -e\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
+row "a FIFO where its debug file is looked for"      7 "$W/nothing"        "beside-fifo/toggle-solver.debug' beside the program is not a regular file" "$W/201.crlf" symbolize -e "$W/beside-fifo/toggle-solver"
 row "built without line information"                 10 "$W/nothing"       "without-lines' was built without line information; build it with -g\$" "$W/201.crlf" symbolize -e "$W/without-lines"
-row "a debug file without line information"          10 "$W/nothing"       "its debug file .* has none; build it with -g\$" "$W/201.crlf" symbolize -e "$W/prefix/bin/toggle-solver"
 row "compressed line information (-gz)"              0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed"
-row "stripped, its debug file compressed"            0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed-prefix/bin/toggle-solver"
-row "the build ID of its own note, among others"    0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/decoy-prefix/bin/toggle-solver"
-row "the credit line across two 64 KiB chunks"       7 "$W/nothing"        "straddling' is stripped and has no build ID" "$W/201.crlf" symbolize -e "$W/straddling"
+if [ "$private_debug" = 1 ]; then
+  row "stripped, its debug file at its build ID"     0 "$W/201.expected"   ""                                "$W/201.crlf"     with_debug_files "$W/debug" -e "$W/stripped-packaged"
+  row "another build's debug file at its build ID"   7 "$W/nothing"        "stripped-packaged' is stripped and .* found no debug file of its build, wanted as /usr/lib/debug/$debug_path" "$W/201.crlf" with_debug_files "$W/other-debug" -e "$W/stripped-packaged"
+else
+  skip "debug files under /usr/lib/debug" "no /usr/lib/debug, or no private mount (unshare -rm) here"
+fi
+row "the credit line across two 64 KiB chunks"       7 "$W/nothing"        "straddling' is stripped and names no debug file" "$W/201.crlf" symbolize -e "$W/straddling"
 row "the credit line broken there"                   6 "$W/nothing"        "straddling-broken' is not toggle-solver" "$W/201.crlf" symbolize -e "$W/straddling-broken"
 row "a FIFO as the program"                          5 "$W/nothing"        "fifo' is not a regular file"     "$W/201.crlf"     symbolize -e "$W/fifo"
 row "/dev/zero as the program"                       5 "$W/nothing"        "/dev/zero' is not a regular file" "$W/201.crlf"    symbolize -e /dev/zero
@@ -396,9 +435,10 @@ row "without -e: the program beside it, not on PATH" 0 "$W/201.expected"   ""   
 row "without -e: none beside it, the one on PATH"    0 "$W/201.expected"   ""                                "$W/201.crlf"     alone
 row "without -e: none beside it nor on PATH"         5 "$W/nothing"        "no toggle-solver beside this script or on PATH" "$W/201.crlf" env PATH=/nonexistent "$perl" "$W/alone/toggle-solver-symbolize"
 row "no look-up tool"                                8 "$W/nothing"        "neither .* nor llvm-symbolizer"  "$W/201.crlf"     without_look_up_tools -e "$program"
-row "addr2line, and no readelf"                     8 "$W/nothing"        "neither 'readelf' nor llvm-readelf" "$W/201.crlf"  without_readelf -e "$program"
-row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' answered out of the form of readelf" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$program"
-row "a readelf that cannot be run"                   8 "$W/nothing"        "cannot run '.*/broken-readelf'"  "$W/201.crlf"     with_tool odd/broken-addr2line -e "$program"
+row "addr2line, and no readelf"                     8 "$W/nothing"        "neither '.*/no-readelf/readelf' nor 'readelf' nor llvm-readelf is installed [(]Debian: binutils or llvm[)]" "$W/201.crlf"  without_readelf -e "$W/stripped/toggle-solver"
+row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' [(]Debian: binutils[)] answered out of the form of readelf -W -S" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$W/stripped/toggle-solver"
+row "a readelf that cannot be run"                   8 "$W/nothing"        "cannot run '.*/broken-readelf'"  "$W/201.crlf"     with_tool odd/broken-addr2line -e "$W/stripped/toggle-solver"
+row "a look-up tool that never answers"              8 "$W/nothing"        "sleepy-addr2line' [(]Debian: binutils[)] did not answer within 30 s\$" "$W/201.crlf" with_slow_tool -e "$program"
 row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 2 lines for $asked_into_main," "$W/201.crlf" with_tool last-line-dropped -e "$program"
 row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 2 lines for $asked_check201," "$W/201.crlf" with_tool function-dropped -e "$program"
 row "output that cannot be written"                  9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize -e "$program"
@@ -436,8 +476,10 @@ if [ -n "$llvm" ]; then
   done
   only_versioned_llvm() { ADDR2LINE=/nonexistent/addr2line PATH="$work/versioned" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
   row "llvm's tools alone, as llvm-N installs them"  0 "$W/201.expected"   ""                                "$W/201.crlf"     only_versioned_llvm -e "$program"
-  row "llvm's tools alone: a stripped program"       0 "$W/201.expected"   ""                                "$W/201.crlf"     only_versioned_llvm -e "$W/compressed-prefix/bin/toggle-solver"
-  row "llvm's tools alone: a damaged ELF file"       6 "$W/nothing"        "huge-section' is a damaged ELF file" "$W/201.crlf" only_versioned_llvm -e "$W/huge-section"
+  if [ "$private_debug" = 1 ]; then
+    row "llvm's tools alone: a stripped program"     0 "$W/201.expected"   ""                                "$W/201.crlf"     with_debug_files "$W/debug" -e "$W/stripped-packaged" env PATH="$work/versioned"
+  fi
+  row "llvm's tools alone: a damaged ELF file"       6 "$W/nothing"        "huge-section'(: not the build| is damaged)" "$W/201.crlf" only_versioned_llvm -e "$W/huge-section"
 else
   skip "llvm-symbolizer names what addr2line names" "no llvm-symbolizer on PATH (Debian: llvm-14)"
 fi
