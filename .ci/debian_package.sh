@@ -85,6 +85,7 @@ as_builder /build/toggle-solver "dpkg-buildpackage -S -us -uc" >"$(log source)" 
 as_builder /build/toggle-solver "dpkg-buildpackage -us -uc -b" >"$(log binary)" 2>&1 \
   || { failed_tests "$(log binary)"; tail -n 60 "$(log binary)"; fail "the packages were not built, with only what build-dep installs"; }
 grep -q '^100% tests passed' "$(log binary)" || fail "the package build ran no test suite"
+! grep ' (Skipped)$' "$(log binary)" || fail "the package build skipped the tests above: is a Build-Depends entry missing?"
 version=$(in_root "dpkg-parsechangelog -l /build/toggle-solver/debian/changelog -S Version")
 architecture=$(in_root "dpkg --print-architecture")
 debs=("toggle-solver_${version}_$architecture.deb" "toggle-solver-dbgsym_${version}_$architecture.deb")
