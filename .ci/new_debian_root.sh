@@ -192,8 +192,9 @@ for line in "${package[@]}"; do
   fi
 done
 [ ! -e "$root/usr/bin/toggle-solver" ] || fail "apt-get remove left /usr/bin/toggle-solver"
-echo "== autopkgtest, null runner, on the packages that the build made"
-in_package_tree "autopkgtest --no-built-binaries . ${debs[*]/#.\//../} -- null" >"$work/autopkgtest.log" 2>&1 \
+# The look-up through the dbgsym package, which no test depends on, runs where it is installed.
+echo "== autopkgtest, null runner, on the packages that the build made, both installed"
+in_package_tree "DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ${debs[*]/#.\//../} >/dev/null && autopkgtest --no-built-binaries . ${debs[*]/#.\//../} -- null" >"$work/autopkgtest.log" 2>&1 \
   || { cat "$work/autopkgtest.log"; fail "autopkgtest failed"; }
 sed -n '/@ summary$/,$p' "$work/autopkgtest.log"
 

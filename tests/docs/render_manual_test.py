@@ -14,7 +14,7 @@ import render_manual  # noqa: E402
 
 groff, page = sys.argv[1:3]
 with open(page) as source:
-    text = render_manual.configure(source.read(), "1.0.0")
+    text = render_manual.configure(source.read(), "1.1.0")
 kept = render_manual.render(groff, text)
 # Each case: what it is, the page's rendering to check against the kept one, and whether it passes.
 cases = [

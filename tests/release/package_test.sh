@@ -5,9 +5,9 @@
 # of two clones of the current commit gives the same tarball, bit for bit, holding exactly the
 # files that git tracks, 0644 or 0755 and owned by 0/0; without git, or outside a checkout, dist
 # says why in one line. Unpacked, dpkg-buildpackage under umask 000 makes toggle-solver and
-# toggle-solver-dbgsym: every directory in them is 0755, every file 0644 and every program 0755,
-# all owned by root; their ar members are as dpkg-deb writes them; every time stamp is the
-# changelog's; each package has a summary of its own; lintian --pedantic finds no error and no
+# toggle-solver-dbgsym, its whole suite passed and none of its tests skipped: every directory in
+# them is 0755, every file 0644 and every program 0755, all owned by root; their ar members are
+# as dpkg-deb writes them; every time stamp is the changelog's; each package has a summary of its own; lintian --pedantic finds no error and no
 # warning; and, unpacked into a scratch root, the program runs a transcript and its report is
 # looked up through the dbgsym package. A second build, in another directory and under another
 # umask, time zone and locale, makes the same .deb files; and DEB_BUILD_OPTIONS nocheck, nostrip
@@ -81,6 +81,9 @@ packages=("$one/toggle-solver_${version}_$architecture.deb" "$one/toggle-solver-
 for package in "${packages[@]}"; do [ -f "$package" ] || fail "not made: $package"; done
 grep -q "make -j$jobs" "$one/build.log" || fail "the build did not run $jobs jobs, as parallel=$jobs asks"
 grep -q '^100% tests passed' "$one/build.log" || fail "the build did not pass the test suite"
+# No test skips in the package build: what it needs is in Build-Depends, and docs/package.md says
+# where a build daemon may still make one skip.
+! grep ' (Skipped)$' "$one/build.log" || fail "the package build skipped the tests above"
 
 # In both packages: modes, owners and every time stamp, the date of the changelog's latest entry.
 release=$(TZ=UTC date -d "$(dpkg-parsechangelog -l "$source/debian/changelog" -S Date)" '+%Y-%m-%d %H:%M')
