@@ -180,7 +180,8 @@ own_build_id=$(LC_ALL=C readelf -n "$work/stripped/toggle-solver" | sed -n 's/.*
 # addr2line would wait on a FIFO where a debug file is looked for by custom, beside the program.
 cp "$work/stripped/toggle-solver" "$work/beside-fifo/"
 mkfifo "$work/beside-fifo/toggle-solver.debug"
-"$objcopy" --strip-debug "$program" "$work/without-lines"
+# Its build ID its own too, or an installed toggle-solver-dbgsym of this very build would give it lines.
+"$objcopy" --strip-debug --update-section .note.gnu.build-id="$work/random.note" "$program" "$work/without-lines"
 build_id=$(LC_ALL=C readelf -n "$program" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')
 debug_path=.build-id/${build_id:0:2}/${build_id:2}.debug
 # Compressed line information, as GCC 12's -gz and -gz=zlib write it (SHF_COMPRESSED sections);
