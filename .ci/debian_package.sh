@@ -19,35 +19,9 @@ fail() { echo "Debian package ($suite): $*" >&2; exit 1; }
 # The last commit whose package CPack made, at version 1.0.0.
 cpack_commit=d86dacc
 
-work=$(mktemp -d)
-root=$work/root
-mounts=("$root/proc" "$root/dev" "$root/dev/pts")
-clean_up() {
-  local mounted=0
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    if mountpoint -q "${mounts[i]}"; then umount "${mounts[i]}" || mounted=1; fi
-  done
-  if [ $mounted = 0 ]; then rm -rf --one-file-system "$work"; else echo "left mounted: $work" >&2; fi
-}
-trap clean_up EXIT
-
-# The root's sources are the host's, for the suite asked (as in new_debian_root.sh).
-eval "$(apt-config shell sourcelist Dir::Etc::sourcelist/f sourceparts Dir::Etc::sourceparts/d)"
-host_suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mkdir "$work/sources"
-sources=()
-for file in "$sourcelist" "$sourceparts"/*.list "$sourceparts"/*.sources; do
-  [ -s "$file" ] || continue
-  sources+=("$work/sources/${#sources[@]}-$(basename "$file")")
-  sed "s/\\<$host_suite\\>/$suite/g" "$file" >"${sources[-1]}"
-done
-[ ${#sources[@]} -gt 0 ] || fail "the host's apt has no sources in $sourcelist or $sourceparts"
-
+. .ci/debian_root.sh
 started=$SECONDS
-mmdebstrap --variant=apt --quiet "$suite" "$root" "${sources[@]}" </dev/null
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+new_root "$suite"
 useradd --root "$root" --system --user-group --no-create-home --home-dir /nonexistent builder
 builder=$(chroot "$root" id -u builder):$(chroot "$root" id -g builder)
 tree() { # directory in the root: the tracked files of the current commit's tree, the builder's

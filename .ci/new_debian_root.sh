@@ -35,40 +35,10 @@ mapfile -t package < <(readme_block "Installing and removing" 2)
 [[ ${package[0]-} == "apt-get build-dep "* && ${package[1]-} == "dpkg-buildpackage "* && ${package[-1]} == "apt-get remove "* ]] \
   || fail "the README's package block is not apt-get build-dep, dpkg-buildpackage ... apt-get remove: ${package[*]}"
 
-work=$(mktemp -d)
-root=$work/root
-mounts=("$root/proc" "$root/dev" "$root/dev/pts")
-clean_up() {
-  local mounted=0
-  for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
-    if mountpoint -q "${mounts[i]}"; then umount "${mounts[i]}" || mounted=1; fi
-  done
-  # Never remove the root while the host's /dev is still bound into it.
-  if [ $mounted = 0 ]; then rm -rf --one-file-system "$work"; else echo "left mounted: $work" >&2; fi
-}
-trap clean_up EXIT
-
-# The new root gets its packages from where the host's apt gets them. mmdebstrap would read a
-# sources list from standard input when that is no terminal, so the sources are always named.
-# For another suite than the host's, the host's sources name that suite instead of its own
-# (bookworm-updates becomes trixie-updates, and so on); the host's keyring holds the keys of both.
-eval "$(apt-config shell sourcelist Dir::Etc::sourcelist/f sourceparts Dir::Etc::sourceparts/d)"
-host_suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-mkdir "$work/sources"
-sources=()
-for file in "$sourcelist" "$sourceparts"/*.list "$sourceparts"/*.sources; do
-  [ -s "$file" ] || continue
-  sources+=("$work/sources/${#sources[@]}-$(basename "$file")")
-  sed "s/\\<$host_suite\\>/$suite/g" "$file" >"${sources[-1]}"
-done
-[ ${#sources[@]} -gt 0 ] || fail "the host's apt has no sources in $sourcelist or $sourceparts"
-
+. .ci/debian_root.sh
 started=$SECONDS
-mmdebstrap --variant=apt --quiet "$suite" "$root" "${sources[@]}" </dev/null
+new_root "$suite"
 made=$SECONDS
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
 
 # The tree as it is checked out, where a new user would have cloned it.
 mkdir "$root/root/toggle-solver"
