@@ -110,8 +110,9 @@ if [[ $program == *.exe ]]; then
   cp "$W/zip/toggle-solver.exe" "$W/zip-fifo/"
   mkfifo "$W/zip-fifo/toggle-solver.exe.debug"
   cp "$program" "$W/-rf.exe"
-  # The host's binutils alone, as on a machine without the MinGW toolchain: Debian's reads PE files.
-  ln -s "$(command -v addr2line)" "$(command -v objdump)" "$W/host-tools/"
+  # The host's binutils alone, as on a machine without the MinGW toolchain: Debian's reads PE files,
+  # and its c++filt demangles the names of a 32-bit .exe.
+  ln -s "$(command -v addr2line)" "$(command -v objdump)" "$(command -v c++filt)" "$W/host-tools/"
   with_host_tools() { env -u ADDR2LINE PATH="$W/host-tools" "$(command -v timeout)" 20 "$perl" "$symbolizer" "$@"; }
   in_work() { (cd "$work" && "$@"); }
   wanted="found no debug file of its build, wanted as 'toggle-solver.exe.debug' beside it [(]its debug link[)]: keep the zip's debug file beside the .exe"
