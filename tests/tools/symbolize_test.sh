@@ -153,7 +153,8 @@ sed $'s/\r$/ \t \r/' "$work/201.crlf" >"$work/201.blanks"
 sed $'s/^\\(  0x.*\\)\r$/\\1\t  \r/' "$work/201.crlf" >"$work/201.blanks-in-walk"
 sed $'s/\r$/\r\r\r/' "$work/201.crlf" >"$work/201.crs"
 perl -pe 's/(0x[0-9A-F]{8})/lc $1/ge' "$work/201.crlf" >"$work/201.lower"
-grep -q $'\t  \r$' "$work/201.blanks-in-walk" && grep -q '0x[0-9a-f]*[a-f]' "$work/201.lower" || { echo "the pasted forms were not made"; exit 1; }
+# Not every build's addresses hold a letter: lower case is judged by what is left of upper case.
+grep -q $'\t  \r$' "$work/201.blanks-in-walk" && ! grep -q '0x[0-9a-fA-F]*[A-F]' "$work/201.lower" || { echo "the pasted forms were not made"; exit 1; }
 # A stop while the answer line is written leaves the report right after its buttons.
 { printf 'the answer is\r\n1 3 '; cat "$work/201.report"; } >"$work/201.after-text"
 # A line far longer than any report line, then a report on its end.
@@ -398,7 +399,8 @@ row "a directory as report file"                     3 "$W/nothing"        "cann
 row "a FIFO with no writer as report file"           3 "$W/nothing"        "fifo' is not a regular file"     "$W/nothing"      symbolize -e "$program" "$W/fifo"
 row "standard input closed"                          3 "$W/nothing"        "cannot read standard input: it is closed" "$W/nothing" with_input_closed symbolize -e "$program"
 row "no report in the input"                         1 "$W/nothing"        "no error report in standard input" "$W/no-report"  symbolize -e "$program"
-row "another program"                                6 "$W/nothing"        "/bin/true' is not toggle-solver" "$W/201.crlf"     symbolize -e /bin/true
+# This machine's /bin/true, which a cross build's addr2line cannot read: of another machine.
+row "another program"                                6 "$W/nothing"        "/bin/true' is (not toggle-solver|damaged or no program for this machine)" "$W/201.crlf" symbolize -e /bin/true
 row "a damaged ELF file: its header cut short"       6 "$W/nothing"        "damaged' is damaged"  "$W/201.crlf"     symbolize -e "$W/damaged"
 row "a damaged ELF file: a section of 2^40 bytes"    6 "$W/nothing"        "huge-section' is damaged" "$W/201.crlf" symbolize -e "$W/huge-section"
 row "a damaged ELF file: a line table of 2^40 bytes" 6 "$W/nothing"        "huge-line-table'(: not the build| is damaged)" "$W/201.crlf" symbolize -e "$W/huge-line-table"
@@ -411,7 +413,7 @@ done
 row "another build: a check outside the dialogue"    6 "$W/nothing"        "lies in main, not in the dialogue" "$W/check-in-main" symbolize -e "$program"
 row "another build: the last address not in main"    6 "$W/nothing"        "not in main"                     "$W/last-in-dialogue" symbolize -e "$program"
 row "another build: an address in no routine"        6 "$W/nothing"        "does not resolve"                "$W/in-no-routine" symbolize -e "$program"
-row "stripped, no debug file of its build ID"      7 "$W/nothing"        "stripped/toggle-solver' is stripped and '.*addr2line' [(]Debian: binutils[)] found no debug file of its build, wanted as /usr/lib/debug/[.]build-id/${own_build_id:0:2}/${own_build_id:2}[.]debug [(]its build ID[)]: install toggle-solver-dbgsym for the packaged program, or name the unstripped program of its build tree with -e\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
+row "stripped, no debug file of its build ID"      7 "$W/nothing"        "stripped/toggle-solver' is stripped and '.*addr2line' [(]Debian: binutils[^)]*[)] found no debug file of its build, wanted as /usr/lib/debug/[.]build-id/${own_build_id:0:2}/${own_build_id:2}[.]debug [(]its build ID[)]: install toggle-solver-dbgsym for the packaged program, or name the unstripped program of its build tree with -e\$" "$W/201.crlf" symbolize -e "$W/stripped/toggle-solver"
 row "a FIFO where its debug file is looked for"      7 "$W/nothing"        "beside-fifo/toggle-solver.debug' beside the program is not a regular file" "$W/201.crlf" symbolize -e "$W/beside-fifo/toggle-solver"
 row "built without line information"                 10 "$W/nothing"       "without-lines' was built without line information; build it with -g\$" "$W/201.crlf" symbolize -e "$W/without-lines"
 row "compressed line information (-gz)"              0 "$W/201.expected"   ""                                "$W/201.crlf"     symbolize -e "$W/compressed"
@@ -438,9 +440,9 @@ row "without -e: none beside it, the one on PATH"    0 "$W/201.expected"   ""   
 row "without -e: none beside it nor on PATH"         5 "$W/nothing"        "no toggle-solver beside this script or on PATH" "$W/201.crlf" env PATH=/nonexistent "$perl" "$W/alone/toggle-solver-symbolize"
 row "no look-up tool"                                8 "$W/nothing"        "neither .* nor llvm-symbolizer"  "$W/201.crlf"     without_look_up_tools -e "$program"
 row "addr2line, and no readelf"                     8 "$W/nothing"        "neither '.*/no-readelf/readelf' nor 'readelf' nor llvm-readelf is installed [(]Debian: binutils or llvm[)]" "$W/201.crlf"  without_readelf -e "$W/stripped/toggle-solver"
-row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' [(]Debian: binutils[)] answered out of the form of readelf -W -S" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$W/stripped/toggle-solver"
+row "a readelf that answers out of form"             8 "$W/nothing"        "chatty-readelf' [(]Debian: binutils[^)]*[)] answered out of the form of readelf -W -S" "$W/201.crlf" with_tool odd/chatty-addr2line -e "$W/stripped/toggle-solver"
 row "a readelf that cannot be run"                   8 "$W/nothing"        "cannot run '.*/broken-readelf'"  "$W/201.crlf"     with_tool odd/broken-addr2line -e "$W/stripped/toggle-solver"
-row "a look-up tool that never answers"              8 "$W/nothing"        "sleepy-addr2line' [(]Debian: binutils[)] did not answer within 30 s\$" "$W/201.crlf" with_slow_tool -e "$program"
+row "a look-up tool that never answers"              8 "$W/nothing"        "sleepy-addr2line' [(]Debian: binutils[^)]*[)] did not answer within 30 s\$" "$W/201.crlf" with_slow_tool -e "$program"
 row "a look-up tool that drops its last line"        8 "$W/nothing"        "answered 2 lines for $asked_into_main," "$W/201.crlf" with_tool last-line-dropped -e "$program"
 row "a look-up tool that drops a function"           8 "$W/nothing"        "answered 2 lines for $asked_check201," "$W/201.crlf" with_tool function-dropped -e "$program"
 row "output that cannot be written"                  9 "$W/nothing"        "cannot write the output: No space" "$W/201.crlf"   to_full_output symbolize -e "$program"
